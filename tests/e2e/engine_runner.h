@@ -1,0 +1,56 @@
+// Starts the built engine as a child process, feeds it standard input and collects
+// what it prints. The engine under test is named by the OSVARIN_BINARY environment
+// variable (set by CTest: once for osvarin, once for osvarin32).
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+struct EngineRun {
+    std::string out;       // standard output
+    std::string err;       // standard error
+    int exit_code = -1;    // exit status, or -1 when killed or signalled
+    bool timed_out = false;
+};
+
+struct EngineOptions {
+    std::vector<std::string> args;             // command-line arguments
+    std::string workdir;                       // working directory ("" = a fresh empty folder)
+    std::map<std::string, std::string> env;    // variables to set ("" value = unset)
+    double timeout_seconds = 60.0;
+    bool close_stdin = true;                   // close input after writing it (end of input)
+};
+
+// Path of the engine under test.
+std::string engine_binary();
+
+// A fresh, empty temporary folder (removed by the caller when wanted).
+std::string make_temp_dir();
+
+// Writes text to a file (creating or replacing it).
+void write_file(const std::string& path, const std::string& text);
+std::string read_file(const std::string& path);
+
+// Runs the engine once with the given input.
+EngineRun run_engine(const std::string& input, const EngineOptions& options = {});
+
+// A running engine for conversations that depend on what it answers.
+class EngineSession {
+  public:
+    explicit EngineSession(const EngineOptions& options = {});
+    ~EngineSession();
+    void send(const std::string& line);            // writes line + "\n"
+    // Reads output until `needle` appears or the time runs out; returns all output so far.
+    bool wait_for(const std::string& needle, double seconds = 30.0);
+    const std::string& output() const { return out_; }
+    void close_input();
+    int wait_exit(double seconds = 30.0);          // exit code, -1 on timeout/signal
+  private:
+    void pump(double seconds);
+    int pid_ = -1;
+    int in_fd_ = -1;
+    int out_fd_ = -1;
+    std::string out_;
+    std::string dir_;
+};

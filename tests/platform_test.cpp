@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/platform.h"
+
+TEST(Platform, RandomStaysInFifteenBitsAndRepeatsForASeed) {
+    game_srand(12345);
+    int first[5];
+    for (int& v : first) {
+        v = game_rand();
+        EXPECT_GE(v, 0);
+        EXPECT_LE(v, GAME_RAND_MAX);
+    }
+    game_srand(12345);
+    for (int v : first) EXPECT_EQ(v, game_rand());
+    // The classic 15-bit generator seeded with 1 starts 41, 18467, 6334.
+    game_srand(1);
+    EXPECT_EQ(game_rand(), 41);
+    EXPECT_EQ(game_rand(), 18467);
+    EXPECT_EQ(game_rand(), 6334);
+}
+
+TEST(Platform, LineReaderDropsCarriageReturnAndCutsLongLines) {
+    input_set_test_text("abc\r\nde\rf\nghijklmnop\nlast");
+    char buf[8];
+    ASSERT_NE(input_read_line(buf, sizeof buf), nullptr);
+    EXPECT_STREQ(buf, "abc\n");
+    ASSERT_NE(input_read_line(buf, sizeof buf), nullptr);
+    EXPECT_STREQ(buf, "de\rf\n");   // a carriage return inside a line stays
+    ASSERT_NE(input_read_line(buf, sizeof buf), nullptr);
+    EXPECT_STREQ(buf, "ghijklm");   // seven bytes, then the rest
+    ASSERT_NE(input_read_line(buf, sizeof buf), nullptr);
+    EXPECT_STREQ(buf, "nop\n");
+    EXPECT_GT(input_bytes_waiting(), 0u);
+    ASSERT_NE(input_read_line(buf, sizeof buf), nullptr);
+    EXPECT_STREQ(buf, "last");      // a last line without newline
+    EXPECT_EQ(input_read_line(buf, sizeof buf), nullptr);
+    EXPECT_TRUE(input_has_ended());
+    EXPECT_GT(input_bytes_waiting(), 0u);  // ended input counts as waiting
+}
+
+TEST(Platform, TextFileReaderDropsCarriageReturn) {
+    FILE* f = tmpfile();
+    ASSERT_NE(f, nullptr);
+    fputs("one\r\ntwo\nthree\r\n", f);
+    rewind(f);
+    char buf[64];
+    std::string all;
+    while (read_text_line(buf, sizeof buf, f)) all += buf;
+    fclose(f);
+    EXPECT_EQ(all, "one\ntwo\nthree\n");
+}
+
+TEST(Platform, DateHasMonthDayYear) {
+    char date[9];
+    format_date_mmddyy(date);
+    ASSERT_EQ(std::string(date).size(), 8u);
+    EXPECT_EQ(date[2], '/');
+    EXPECT_EQ(date[5], '/');
+}
