@@ -1,0 +1,20 @@
+// Game-end rules (mate, stalemate, claimable draws) and perft.
+#pragma once
+
+#include <cstdint>
+
+#include "board/types.h"
+
+// GameEndResult
+constexpr int GAME_CONTINUES = 0;
+constexpr int DRAW_REPETITION = 1;
+constexpr int DRAW_FIFTY_MOVES = 2;
+constexpr int DRAW_LACK_OF_FORCE = 3;
+constexpr int STALEMATE = 4;
+constexpr int CHECKMATE = 5;
+constexpr int ANNOUNCE_CHECK = 6;
+
+int check_game_end();
+void print_game_result(int code);
+// Legal move paths of `depth` plies; level 0 prints a "." per legal top-level move.
+uint64_t perft(Position& pos, int depth, int level);

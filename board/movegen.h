@@ -1,0 +1,20 @@
+// Pseudo-legal move generation in the fixed order the search and the parser rely on.
+// A generator writes from `list` on and returns one past the last move written.
+#pragma once
+
+#include "board/types.h"
+
+// Room every caller's move list must have: more than any position can produce.
+constexpr int MAX_MOVES = 256;
+
+Move* generate_moves(const Position& pos, int side, Move* list);
+Move* generate_captures(const Position& pos, int side, Move* list);
+Move* generate_interpositions(const Position& pos, int side, Square target, Move* list);
+Move* generate_check_evasions(const Position& pos, int side, Move* list, int check_kind);
+
+Bitboard rook_attacks_from(const Position& pos, Square sq);
+Bitboard bishop_attacks_from(const Position& pos, Square sq);
+Bitboard queen_attacks_from(const Position& pos, Square sq);
+
+// Adds MOVE_SPECIAL to a bare en-passant capture or castling move of game_position.
+Move complete_special_flag(Move m);
