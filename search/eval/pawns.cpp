@@ -367,8 +367,9 @@ int evaluate_passed_pawns(Position& pos, int black_class, int white_class) {
 
     // 3. A race between the best unstoppable passers of both sides.
     if (w.best >= 0 && b.best >= 0) {
-        const int white_steps = std::min(w.best >> 3, 5);
-        const int black_steps = std::min(7 - (b.best >> 3), 5);
+        // A pawn on its starting rank counts its double step as one.
+        const int white_steps = (w.best >> 3) == 6 ? 5 : (w.best >> 3);
+        const int black_steps = 7 - (b.best >> 3) == 6 ? 5 : 7 - (b.best >> 3);
         const int d = black_steps - white_steps;
         const bool white_to_move = pos.side_to_move == WHITE;
         if (d >= 2 || (d == 1 && white_to_move)) {
