@@ -2,19 +2,11 @@
 
 #include <cctype>
 
-#include "board/position.h"
 #include "search/eval/attack_maps.h"
 #include "search/eval/fast_eval.h"
 #include "support/board_fixture.h"
 
 void EvalTest::SetUpTestSuite() { ensure_tables_initialised(); }
-
-Position position_from_fen(const char* fen) {
-    ensure_tables_initialised();
-    Position pos{};
-    parse_fen(pos, fen, false);
-    return pos;
-}
 
 std::string mirrored_fen(const char* fen) {
     std::string text(fen);

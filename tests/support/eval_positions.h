@@ -1,6 +1,6 @@
-// Helpers for the evaluation tests: positions from FEN, colour-mirrored FEN text,
-// square names, and a guard that restores a global (personality value or setting)
-// when a test changes it.
+// Helpers for the evaluation tests: colour-mirrored FEN text, the terms' set-up,
+// and a guard that restores a global (personality value or setting) when a test
+// changes it. Positions and square names come from the board fixture.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,12 +8,7 @@
 #include <string>
 
 #include "board/types.h"
-
-// Square number of a name such as "e4".
-constexpr int square_named(const char* name) { return (name[0] - 'a') + 8 * ('8' - name[1]); }
-
-// A position set up from FEN fields 1-4 on a zeroed record (tables built first).
-Position position_from_fen(const char* fen);
+#include "support/board_fixture.h"
 
 // The same position with the colours exchanged and the board turned upside down:
 // ranks reversed, letter case swapped, side to move, castling rights and the
