@@ -68,6 +68,9 @@ TEST_F(Evaluate, ColourMirroredPositionsScoreTheNegation) {
     // - the tempo of the rook-pawn draw test is taken off the White king's
     //   distance for both colours;
     // - a known draw is valued for the side to move of the game record;
+    // - the exchange evaluator (knight and rook trap tests) takes the attacker of
+    //   one kind on the lowest square first, which can uncover an x-ray in one
+    //   colour's version of a position and not in the other's;
     // - the skill noise (skill 10 here).
     for (const char* fen : POSITIONS) {
         const std::string mirror = mirrored_fen(fen);
