@@ -9,10 +9,12 @@
 
 namespace {
 
-// The tablebase value of the position for the side to move, when a table answers.
-// The probe only answers in the endgame stages, so the copy's stage is brought up
-// to date from its material first (the game position itself is never evaluated).
-// Until the tablebase probe is built no table answers.
+// The tablebase value of the position for the side to move, when a table answers
+// (the display then marks it "  <TB>"). The probe only answers in the endgame
+// stages, so the copy's stage is brought up to date from its material first: the
+// game position itself is never evaluated, so its stage field may be stale.
+// Until the tablebase probe exists no table answers; with it this becomes
+// `return probe_tablebases(pos, score, 0) == 1;` after the stage update.
 bool probe_display_tablebase(Position& pos, int& score) {
     if (!tablebases_enabled) return false;
     pos.game_stage = stage_by_material[clamp_index(pos.white_material + pos.black_material, 255)];
