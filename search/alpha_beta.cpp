@@ -78,6 +78,18 @@ void update_killers_history(const ScoredMove& entry, int ply, int score) {
     }
 }
 
+int cap_extension(int sum, int ply, int extension_limit) {
+    if (ply > extension_limit) sum /= 2;
+    return sum > 12 ? 12 : sum;
+}
+
+int razor_child_depth(int child_depth, int alpha, int estimate) {
+    const int gap = alpha - estimate - razor_margin - (child_depth * child_depth * razor_scale) / 10;
+    if (gap <= 0) return child_depth;
+    ++razor_cut_count;
+    return gap > razor_harsh ? child_depth - 8 : child_depth - (8 * gap) / razor_harsh;
+}
+
 int is_draw_in_search(const Position& pos, int ply, int reversible_plies, int with_repetition) {
     if (reversible_plies > 100) return 1;
     const int larger = pos.white_material > pos.black_material ? pos.white_material : pos.black_material;
@@ -294,21 +306,14 @@ int search_position(Position& pos, int alpha, int beta, int depth, int ply, int 
         if (ply == 0 && easy_move && previous_child_depth > 23 && is_capture && root_iteration &&
             exchange + easy_move_margin < root_first_exchange && m != killer_first[0] && m != killer_second[0])
             extension -= 8;
-        if (ply > extension_limit) extension /= 2;
-        if (extension > 12) extension = 12;
-        int child_depth = depth + extension - ONE_PLY;
+        int child_depth = depth + cap_extension(extension, ply, extension_limit) - ONE_PLY;
         previous_child_depth = child_depth;
 
         // Razoring: moves far below alpha are searched less deeply.
         if (use_razoring && !mate_threat && check_kind == 0 && gives_check == 0 && !is_capture &&
             move_promotion(m) == 0 && alpha >= -MATE_THRESHOLD && alpha <= MATE_THRESHOLD && ply >= 4 &&
-            legal > avoid_raz_num && child_depth > 7) {
-            const int gap = alpha - estimate - razor_margin - (child_depth * child_depth * razor_scale) / 10;
-            if (gap > 0) {
-                child_depth = gap > razor_harsh ? child_depth - 8 : child_depth - (8 * gap) / razor_harsh;
-                ++razor_cut_count;
-            }
-        }
+            legal > avoid_raz_num && child_depth > 7)
+            child_depth = razor_child_depth(child_depth, alpha, estimate);
 
         // Child search: the first move with the full window, the others with a
         // null window and a re-search when they fall inside it.

@@ -49,6 +49,11 @@ int search_position(Position& pos, int alpha, int beta, int depth, int ply, int 
 int null_move_reduction(const Position& pos, int depth);
 // History and killers after a move raised alpha at that ply.
 void update_killers_history(const ScoredMove& entry, int ply, int score);
+// The extension sum of a move: halved beyond the extension limit, capped at 12.
+int cap_extension(int sum, int ply, int extension_limit);
+// The child depth after razoring a quiet move whose node stands `estimate` below
+// alpha (counted when it reduces).
+int razor_child_depth(int child_depth, int alpha, int estimate);
 // 1 for a draw by the fifty-move count, bare material or (with_repetition) a
 // repetition of the line or the game.
 int is_draw_in_search(const Position& pos, int ply, int reversible_plies, int with_repetition);

@@ -70,10 +70,13 @@ void print_search_line(int score, Position& pos) {
     // move time when that is shorter, unless the score is a mate.
     if (!line_printed && !protocol_mode && score <= MATE_THRESHOLD && 10 * move_time > t && t <= 39) return;
     line_printed = 1;
+    print_search_line_fields(score, t, node_count, quiescence_node_count, pos);
+}
 
+void print_search_line_fields(int score, int t, uint64_t main_nodes, uint64_t quiescence_nodes, Position& pos) {
     if (uci_mode) {
         build_pv_string(pos);
-        printf("info depth %d time %d nodes %.0f ", iteration_depth, t * 10, static_cast<double>(node_count));
+        printf("info depth %d time %d nodes %.0f ", iteration_depth, t * 10, static_cast<double>(main_nodes));
         printf("tbhits %d score %d pv %s\n", tablebase_hit_count(), score, pv_text);
         return;
     }
@@ -98,8 +101,9 @@ void print_search_line(int score, Position& pos) {
     }
     pad_number(t, 6);
     printf("%d", t);
-    pad_number(static_cast<int64_t>(node_count + quiescence_node_count), 10);
-    printf("%.0f   ", total_nodes());
+    const uint64_t all_nodes = main_nodes + quiescence_nodes;
+    pad_number(static_cast<int64_t>(all_nodes), 10);
+    printf("%.0f   ", static_cast<double>(all_nodes));
     print_pv(pos);
 }
 

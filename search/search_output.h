@@ -16,6 +16,8 @@ extern Move tracked_best_move;
 void pad_number(int64_t n, int width);
 // One thinking line for the root position of the running search.
 void print_search_line(int score, Position& pos);
+// The line itself for elapsed centiseconds t and the two node counts.
+void print_search_line_fields(int score, int t, uint64_t main_nodes, uint64_t quiescence_nodes, Position& pos);
 // The principal variation of the position and a newline.
 void print_pv(Position& pos);
 void print_search_statistics(int score);

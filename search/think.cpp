@@ -170,6 +170,12 @@ int continue_iterating(int score, int next_depth) {
     return 1.5f * t <= time_limit;
 }
 
+bool resignation_considered() {
+    // Never while pondering or analysing: nothing is being played then.
+    return !pondering && !epd_test_mode && !analyse_mode && resign_enabled && iteration_depth >= 6 &&
+           own_clock_cs < opponent_clock_cs && root_static_eval < current_skill * 10 - 200;
+}
+
 int maybe_resign(int score) {
     if (score >= current_skill * 40 - 1000) return 0;
     printf(protocol_mode ? "resign\n" : "I Resign!\n");
@@ -337,10 +343,7 @@ Move think() {
     search_time_cs = get_elapsed_centiseconds();
     if (!epd_test_mode && !analyse_mode && own_clock_cs > 100) hash_age();
     if (!line_printed) print_search_line(s, p);
-    int resigned = 0;
-    if (!pondering && !epd_test_mode && !analyse_mode && resign_enabled && iteration_depth >= 6 &&
-        own_clock_cs < opponent_clock_cs && root_static_eval < current_skill * 10 - 200)
-        resigned = maybe_resign(s);
+    const int resigned = resignation_considered() ? maybe_resign(s) : 0;
     build_pv_string(p);
     if (!protocol_mode) print_search_statistics(s);
     if (input_code == INPUT_RESIGN) input_code = INPUT_STOP;

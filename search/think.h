@@ -34,6 +34,10 @@ void start_search(Position& pos);
 int collect_repetition_keys();
 // 1 to start the iteration next_depth, 0 to stop.
 int continue_iterating(int score, int next_depth);
+// Whether a finished search may resign: a deep enough search, less time than the
+// opponent, a bad static score, and a game being played (not pondering, analysing
+// or testing).
+bool resignation_considered();
 // 1 when the engine resigned.
 int maybe_resign(int score);
 // The principal variation of the position, from the table's best moves, into
