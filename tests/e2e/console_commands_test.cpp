@@ -196,8 +196,9 @@ TEST(ConsoleCommands, UciHandshakeAndPositions) {
 
 TEST(ConsoleCommands, GoSearchesAndTheProgramStillEndsAtEndOfInput) {
     // However the search answers, the loop must neither spin nor outlive its input.
-    for (const char* input : {"go\n", "comp\nfen\n", "xboard\nnew\ne4\n", "uci\nposition startpos\ngo\nisready\n",
-                              "analyze\nexit\n", "auto 3\nfen\n"}) {
+    // One second per search at the console keeps this quick once the search exists.
+    for (const char* input : {"st 1\ngo\n", "st 1\ncomp\nfen\n", "xboard\nnew\ne4\n",
+                              "uci\nposition startpos\ngo\nisready\n", "analyze\nexit\n", "st 1\nauto 3\nfen\n"}) {
         SCOPED_TRACE(input);
         EngineOptions options;
         options.timeout_seconds = 120;
