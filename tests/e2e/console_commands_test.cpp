@@ -142,8 +142,12 @@ TEST(ConsoleCommands, PerftCountsMovePathsAndTimesThem) {
     EXPECT_EQ(replies[1].substr(0, 11 + 20), "Progress : " + std::string(20, '.'));
     EXPECT_EQ(replies[1].substr(31, 19), "\nTotal: 8902 Moves\n");
     EXPECT_TRUE(std::regex_match(replies[1].substr(50), seconds)) << replies[1];
-    EXPECT_EQ(replies[2].substr(0, 50), "Progress : " + std::string(20, '.') + "\nTotal: 20 Moves\n");
-    EXPECT_EQ(replies[3].substr(0, 50), "Progress : " + std::string(20, '.') + "\nTotal: 20 Moves\n");
+    // A depth of 0 or less counts like depth 1.
+    const std::string one_ply = "Progress : " + std::string(20, '.') + "\nTotal: 20 Moves\n";
+    for (int i : {2, 3}) {
+        EXPECT_EQ(replies[i].substr(0, one_ply.size()), one_ply);
+        EXPECT_TRUE(std::regex_match(replies[i].substr(one_ply.size()), seconds)) << replies[i];
+    }
 }
 
 TEST(ConsoleCommands, LongAndBinaryLinesLeaveTheSessionIntact) {
