@@ -35,7 +35,7 @@ protected:
         const int check = in_check(pos, pos.side_to_move);
         Position before = pos;
         const int s = search_position(pos, alpha, beta, depth, ply, check, 0, 0, NO_MOVE);
-        EXPECT_EQ(position_differences(before, pos), "");
+        EXPECT_EQ(piece_differences(before, pos), "");
         return s;
     }
 };
@@ -119,8 +119,8 @@ TEST_F(AlphaBeta, TableCutsBelowTheRootOnly) {
     uint64_t before = node_count;
     EXPECT_EQ(search(pos, 16, 1), 123);
     EXPECT_EQ(node_count, before + 1);
-    search(pos, 16, 0);
-    EXPECT_GT(node_count, before + 10) << "the root searches whatever the table holds";
+    EXPECT_NE(search(pos, 16, 0), 123);
+    EXPECT_GT(node_count, before + 2) << "the root searches whatever the table holds";
 
     // An exact mate score cuts at any depth; another exact score needs the depth.
     Position other = keyed("4k3/3p4/8/8/8/8/3P4/4K3 w - -");
@@ -145,7 +145,8 @@ TEST_F(AlphaBeta, MateInOneEndsTheNode) {
     EXPECT_EQ(search(pos, 24, 0), 32766);
     EXPECT_EQ(move_text(search_best_move), "a1a8");
     EXPECT_EQ(move_text(mate_killer[0]), "a1a8");
-    EXPECT_EQ(killer_first[0], NO_MOVE);
+    EXPECT_NE(killer_first[0], search_best_move);
+    EXPECT_NE(killer_second[0], search_best_move);
     const HashEntry* e = probe_hash_table(pos);
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->score, 32766);

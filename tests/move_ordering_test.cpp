@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "board/attacks.h"
 #include "board/movegen.h"
 #include "board/tables.h"
 #include "frontend/settings.h"
@@ -34,7 +35,7 @@ protected:
         generated_ = static_cast<int>(end - moves);
         Position before = pos_;
         count_ = score_moves(moves, end, pos_, list_, 3, hash_move, check_kind);
-        EXPECT_EQ(position_differences(before, pos_), "") << "the position comes back unchanged";
+        EXPECT_EQ(piece_differences(before, pos_), "") << "the position comes back unchanged";
         return count_;
     }
     int score_of(const char* move) const {

@@ -12,6 +12,7 @@
 #include "search/eval/personality.h"
 #include "search/quiescence.h"
 #include "search/think.h"
+#include "search/time_control.h"
 #include "search/transposition_table.h"
 #include "support/search_fixture.h"
 
@@ -60,7 +61,7 @@ protected:
         const int check = in_check(pos, pos.side_to_move);
         Position before = pos;
         const int s = quiescence_search(pos, -32767, 32767, ply, fifty, check);
-        EXPECT_EQ(position_differences(before, pos), "") << fen;
+        EXPECT_EQ(piece_differences(before, pos), "") << fen;
         return s;
     }
 };

@@ -3,14 +3,17 @@
 #include <cstring>
 #include <string>
 
+#include "board/make_move.h"
 #include "board/position.h"
 #include "board/tables.h"
 #include "frontend/settings.h"
 #include "search/alpha_beta.h"
 #include "search/eval/evaluate.h"
+#include "search/eval/personality.h"
 #include "search/quiescence.h"
 #include "search/search_output.h"
 #include "search/think.h"
+#include "search/time_control.h"
 #include "search/transposition_table.h"
 #include "support/search_fixture.h"
 
@@ -129,6 +132,7 @@ TEST_F(ThinkingLine, FirstConsoleLineWaitsUnlessItIsAMate) {
 
 TEST_F(ThinkingLine, StatisticsBlock) {
     read_clock();
+    build_pv_string(root_);
     node_count = 40000;
     quiescence_node_count = 5678;
     evaluation_count = 3000;
@@ -148,7 +152,6 @@ TEST_F(ThinkingLine, StatisticsBlock) {
     hash_hit_count = 250;
     fail_high_count = 10;
     first_move_fail_high_count = 9;
-    build_pv_string(root_);
     easy_move = 1;
     testing::internal::CaptureStdout();
     print_search_statistics(25);

@@ -8,6 +8,7 @@
 #include "frontend/settings.h"
 #include "platform/platform.h"
 #include "search/alpha_beta.h"
+#include "search/quiescence.h"
 #include "search/search_output.h"
 #include "search/think.h"
 #include "search/time_control.h"
@@ -268,7 +269,7 @@ TEST_F(Think, PrincipalVariationFromTheTable) {
     Position before = p;
     build_pv_string(p);
     EXPECT_STREQ(pv_text, "Nf3 Nf6 Ng1 Ng8 &rep.");
-    EXPECT_EQ(position_differences(before, p), "");
+    EXPECT_EQ(piece_differences(before, p), "");
 
     // A stored move that is not legal ends the walk before it is made.
     free_hash_tables();
@@ -276,7 +277,7 @@ TEST_F(Think, PrincipalVariationFromTheTable) {
     hash_store(p, 0, make_move_word(square_named("e2"), square_named("e5")), 8, BOUND_EXACT, 0, 0);
     build_pv_string(p);
     EXPECT_STREQ(pv_text, "");
-    EXPECT_EQ(position_differences(before, p), "");
+    EXPECT_EQ(piece_differences(before, p), "");
 }
 
 TEST_F(Think, LegalityOfMovesFromTheTable) {

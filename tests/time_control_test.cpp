@@ -38,9 +38,9 @@ TEST_F(TimeControl, MoveTimeFromTheClock) {
         {0, 0, 20, 30000, 40000, 30000.0f / 4000.0f, 0},
         // Nearly out of time without control or increment: 0.1 s and panic.
         {0, 0, 20, 799, 30000, 0.1f, 1},
-        {0, 0, 20, 800, 30000, 800.0f / 3900.0f, 0},
+        {0, 0, 20, 800, 800, 800.0f / 3900.0f, 0},
         // The increment is added after the division, and there is no panic.
-        {0, 2, 20, 799, 30000, 799.0f / 3900.0f + 2.0f, 0},
+        {0, 2, 20, 799, 799, 799.0f / 3900.0f + 2.0f, 0},
     };
     for (const auto& c : cases) {
         moves_per_control = c.moves_per_control;
@@ -54,6 +54,7 @@ TEST_F(TimeControl, MoveTimeFromTheClock) {
         EXPECT_EQ(panic_mode, c.panic) << c.own;
     }
     moves_per_control = 40;
+    time_increment = 0;
     game_ply = 20;
     own_clock_cs = opponent_clock_cs = 30000;
     allocate_move_time();

@@ -166,3 +166,14 @@ std::string move_text(Move m) {
     if (move_promotion(m)) s += "?qrnb"[move_promotion(m)];
     return s;
 }
+
+std::string piece_differences(Position a, const Position& b) {
+    a.game_stage = b.game_stage;
+    a.white_majors = b.white_majors;
+    a.black_majors = b.black_majors;
+    a.white_minors = b.white_minors;
+    a.black_minors = b.black_minors;
+    memcpy(a.white_attack_counts, b.white_attack_counts, sizeof a.white_attack_counts);
+    memcpy(a.black_attack_counts, b.black_attack_counts, sizeof a.black_attack_counts);
+    return position_differences(a, b);
+}

@@ -28,5 +28,8 @@ private:
 // A move of the position as the generator writes it (with its special flag), from
 // coordinates such as "e1g1" or "e7e8q"; NO_MOVE when no generated move matches.
 Move generated_move(const Position& pos, const char* text);
+// Differences between two positions in everything but the evaluation's work fields
+// (stage, majors and minors, attack-count maps), which every evaluation rewrites.
+std::string piece_differences(Position a, const Position& b);
 // Coordinates of a move, castling as the king's move, e.g. "e1g1", "a7a8q".
 std::string move_text(Move m);
