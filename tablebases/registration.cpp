@@ -202,7 +202,7 @@ FILE* open_table_file(char* name, bool* compressed) {
 
 void* counted_alloc(size_t size) {
     void* memory = malloc(size ? size : 1);
-    if (!memory) tb_fatal("*** Cannot allocate %lld bytes of memory\n", static_cast<long long>(size));
+    if (!memory) tb_fatal("*** Cannot allocate %llu bytes of memory\n", static_cast<unsigned long long>(size));
     return memory;
 }
 

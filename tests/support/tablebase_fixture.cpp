@@ -1,3 +1,5 @@
+#define _FILE_OFFSET_BITS 64  // sparse test files beyond 2 GiB on 32-bit builds too
+
 #include "support/tablebase_fixture.h"
 
 #include <cctype>
