@@ -4,8 +4,11 @@
 
 #include "board/types.h"
 
-// Room every caller's move list must have: more than any position can produce.
-constexpr int MAX_MOVES = 256;
+// Room every caller's move list must have: more than any position that can be set
+// up can produce. A target square is reached by at most sixteen pieces (the nearest
+// on each of the eight lines and eight knights), pawns on the last rank four times
+// over, and no piece has more than 27 moves; together that bounds a list below 700.
+constexpr int MAX_MOVES = 768;
 
 Move* generate_moves(const Position& pos, int side, Move* list);
 Move* generate_captures(const Position& pos, int side, Move* list);

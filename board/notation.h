@@ -17,6 +17,7 @@ void print_move_coordinates(Move m, bool pad, FILE* out);
 // Writes the SAN text of m (the position is before the move); returns the terminator.
 char* format_move_san(char* out, Move m, Position& pos);
 Move parse_move(const char* text, Position& pos, bool verbose);
-// kind 1 short, 2 long; returns 2 when played and recorded on the game record, else 0.
+// The castling commands on the game position (pos is game_position): kind 1 short,
+// 2 long; returns 2 when played and recorded on the game record, else 0.
 int castle_from_command(Position& pos, int kind);
 void print_user_error(int code);

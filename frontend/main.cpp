@@ -1,13 +1,47 @@
-// Program entry (placeholder until the start-up sequence is built).
+// Program entry: the settings, the book, the personality, the precomputed tables,
+// the game defaults and the tablebases come up in this order; then either an EPD
+// suite named on the command line runs, or the command loop takes over.
 #include <cstdio>
 
+#include "board/position.h"
+#include "board/tables.h"
+#include "frontend/book.h"
+#include "frontend/command_loop.h"
+#include "frontend/epd_test.h"
+#include "frontend/settings.h"
 #include "platform/platform.h"
+#include "search/eval/personality.h"
+#include "search/transposition_table.h"
+#include "tablebases/tablebases.h"
 
-int main() {
+int main(int argc, char** argv) {
+    // Unbuffered both ways: the line reads of the loop and the search's input poll
+    // share one byte stream, and every output line reaches a pipe at once.
     init_standard_streams();
+
+    load_config_file();
+    read_environment();
+    if (!parse_command_line(argc, argv)) return 0;
+    clamp_settings();
+
     printf("Welcome to Brisquel Version rev 11 ZQ!\n\n");
-    char line[260];
-    while (input_read_line(line, sizeof line)) {
+
+    load_opening_book();
+    load_personality();
+    init_precomputed_tables();   // after the personality: some tables scale with it
+    init_game_defaults();
+    start_tablebases();
+
+    if (epd_test_file[0] != '\0') {
+        run_epd_test(epd_test_file, epd_seconds);
+        return 0;
     }
+
+    print_board(game_position);
+    print_prompt();
+    run_command_loop();
+
+    free_opening_book();
+    free_hash_tables();
     return 0;
 }

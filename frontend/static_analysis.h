@@ -3,4 +3,6 @@
 
 #include "board/types.h"
 
+// Prints the material count and the static score of the position (a copy of the
+// game position), or its tablebase value when a table answers.
 void print_static_analysis(Position pos);

@@ -170,3 +170,11 @@ void list_matching_files(const char* pattern) {
     }
     globfree(&matches);
 }
+
+void list_candidate_files(CandidateFiles kind) {
+    switch (kind) {
+        case CandidateFiles::PGN: list_matching_files("*.pgn"); break;
+        case CandidateFiles::BOOK: list_matching_files("*.dat"); break;
+        case CandidateFiles::EPD: list_matching_files("*.epd"); break;
+    }
+}

@@ -58,5 +58,9 @@ constexpr int GAME_RAND_MAX = 32767;
 // Protocol modes ignore the interrupt signal an interface may send.
 void ignore_interrupt_signal();
 // Lists the files of the current directory whose names match a fixed pattern such
-// as "*.pgn", one name per line (the listing shown before a file-name question).
+// as "*.pgn", one name per line in name order. No shell is involved.
 void list_matching_files(const char* pattern);
+// The listings shown before a file-name question. The patterns are fixed here so
+// that no text a user typed ever reaches the listing.
+enum class CandidateFiles { PGN, BOOK, EPD };
+void list_candidate_files(CandidateFiles kind);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <unistd.h>
 
 #include "platform/platform.h"
 
@@ -59,4 +60,31 @@ TEST(Platform, DateHasMonthDayYear) {
     ASSERT_EQ(std::string(date).size(), 8u);
     EXPECT_EQ(date[2], '/');
     EXPECT_EQ(date[5], '/');
+}
+
+TEST(Platform, CandidateFileListingsUseFixedPatterns) {
+    char tmpl[] = "/tmp/osvarin-list-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    char old_dir[4096];
+    ASSERT_NE(getcwd(old_dir, sizeof old_dir), nullptr);
+    ASSERT_EQ(chdir(tmpl), 0);
+    const char* names[] = {"b.pgn", "a.pgn", "book.dat", "suite.epd", "notes.txt", "x.pgn.bak"};
+    for (const char* n : names) fclose(fopen(n, "w"));
+    struct {
+        CandidateFiles kind;
+        const char* listing;
+    } cases[] = {
+        {CandidateFiles::PGN, "a.pgn\nb.pgn\n"},
+        {CandidateFiles::BOOK, "book.dat\n"},
+        {CandidateFiles::EPD, "suite.epd\n"},
+    };
+    for (const auto& c : cases) {
+        testing::internal::CaptureStdout();
+        list_candidate_files(c.kind);
+        fflush(stdout);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.listing);
+    }
+    for (const char* n : names) unlink(n);
+    EXPECT_EQ(chdir(old_dir), 0);
+    rmdir(tmpl);
 }

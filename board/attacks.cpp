@@ -1,0 +1,310 @@
+#include "board/attacks.h"
+
+#include "board/make_move.h"
+#include "board/movegen.h"
+#include "board/position.h"
+#include "board/tables.h"
+
+namespace {
+
+inline Bitboard rank_reach(const Position& pos, int s) {
+    return rank_attacks[s][(pos.occupied >> (8 * (s >> 3))) & 255];
+}
+inline Bitboard file_reach(const Position& pos, int s) {
+    return file_attacks[s][(pos.occupied_rot90 >> (8 * (s & 7))) & 255];
+}
+inline Bitboard a1h8_reach(const Position& pos, int s) {
+    return a1h8_attacks[s][(pos.occupied_a1h8 >> A1H8_SHIFT[s]) & a1h8_length_mask[s]];
+}
+inline Bitboard a8h1_reach(const Position& pos, int s) {
+    return a8h1_attacks[s][(pos.occupied_a8h1 >> A8H1_SHIFT[s]) & a8h1_length_mask[s]];
+}
+
+// The king square of a side, or -1 when its king is not on the recorded square (a
+// position set up without that king).
+inline int king_square_of(const Position& pos, int side) {
+    if (side == WHITE) return pos.board[pos.white_king_square] == PIECE_KING ? pos.white_king_square : -1;
+    return pos.board[pos.black_king_square] == -PIECE_KING ? pos.black_king_square : -1;
+}
+
+inline bool is_king_step_attacked(Position& pos, int side, int from, int to) {
+    UndoRecord undo;
+    Move step = static_cast<Move>(from | (to << 6));
+    make_move(undo, pos, step);
+    bool attacked = in_check(pos, side) != CHECK_NONE;
+    unmake_move(pos, step, undo);
+    return attacked;
+}
+
+// Tries a reply; true when it leaves the side's king unattacked.
+inline bool reply_escapes(Position& pos, int side, Move m) {
+    UndoRecord undo;
+    make_move(undo, pos, m);
+    bool safe = in_check(pos, side) == CHECK_NONE;
+    unmake_move(pos, m, undo);
+    return safe;
+}
+
+}  // namespace
+
+int in_check(const Position& pos, int side) {
+    const int k = king_square_of(pos, side);
+    if (k < 0) return CHECK_NONE;
+    const int enemy_king = side == WHITE ? pos.black_king_square : pos.white_king_square;
+    const int enemy_king_code = side == WHITE ? -PIECE_KING : PIECE_KING;
+    if ((king_attacks[k] & square_bit[enemy_king]) && pos.board[enemy_king] == enemy_king_code) return CHECK_KING;
+
+    // No pawn can attack a king from behind its own start rank.
+    Bitboard knights, rooks, bishops, queens;
+    if (side == WHITE) {
+        if (k >= 16 && (pos.black_pawns & black_pawn_attackers[k])) return CHECK_PAWN;
+        knights = pos.black_knights;
+        rooks = pos.black_rooks;
+        bishops = pos.black_bishops;
+        queens = pos.black_queens;
+    } else {
+        if (k < 48 && (pos.white_pawns & white_pawn_attackers[k])) return CHECK_PAWN;
+        knights = pos.white_knights;
+        rooks = pos.white_rooks;
+        bishops = pos.white_bishops;
+        queens = pos.white_queens;
+    }
+    if (knights & knight_attacks[k]) return CHECK_KNIGHT;
+
+    const Bitboard straight = rooks | queens;
+    if (straight & rank_mask[k >> 3]) {
+        Bitboard reach = rank_reach(pos, k);
+        if (reach & rooks) return CHECK_ROOK;
+        if (reach & queens) return CHECK_QUEEN;
+    }
+    if (straight & file_mask[k & 7]) {
+        Bitboard reach = file_reach(pos, k);
+        if (reach & rooks) return CHECK_ROOK;
+        if (reach & queens) return CHECK_QUEEN;
+    }
+    const Bitboard diagonal = bishops | queens;
+    if (diagonal & a1h8_diagonal[k]) {
+        Bitboard reach = a1h8_reach(pos, k);
+        if (reach & bishops) return CHECK_BISHOP;
+        if (reach & queens) return CHECK_QUEEN;
+    }
+    if (diagonal & a8h1_diagonal[k]) {
+        Bitboard reach = a8h1_reach(pos, k);
+        if (reach & bishops) return CHECK_BISHOP;
+        if (reach & queens) return CHECK_QUEEN;
+    }
+    return CHECK_NONE;
+}
+
+int is_castle_legal(Position& pos, Move m) {
+    const int side = pos.side_to_move;
+    if (in_check(pos, side) != CHECK_NONE) return 0;
+    const int from = m & 63, to = (m >> 6) & 63;
+    const int step = to > from ? 1 : -1;
+    for (int s = from + step;; s += step) {
+        if (is_king_step_attacked(pos, side, from, s)) return 0;
+        if (s == to) break;
+    }
+    return 1;
+}
+
+int is_checkmated(Position& pos, int check_kind) {
+    const int side = pos.side_to_move;
+    const int k = king_square_of(pos, side);
+    if (k < 0) return 0;
+    for (Bitboard steps = king_attacks[k] & ~pos.occupied; steps; steps &= steps - 1)
+        if (reply_escapes(pos, side, static_cast<Move>(k | (lowest_bit_index(steps) << 6)))) return 0;
+
+    Move list[MAX_MOVES];
+    Move* end = generate_captures(pos, side, list);
+    for (Move* m = list; m < end; ++m)
+        if (reply_escapes(pos, side, *m)) return 0;
+
+    const int kind = check_kind < 0 ? -check_kind : check_kind;
+    if (kind != CHECK_PAWN && kind != CHECK_KNIGHT && kind != CHECK_KING) {
+        end = generate_interpositions(pos, side, k, list);
+        for (Move* m = list; m < end; ++m)
+            if (reply_escapes(pos, side, *m)) return 0;
+    }
+    return 1;
+}
+
+int move_gives_check(const Position& pos, Move m) {
+    const int defender = pos.side_to_move;
+    if (m & MOVE_SPECIAL) return in_check(pos, defender);
+    const int t = king_square_of(pos, defender);
+    if (t < 0) return CHECK_NONE;
+    const int from = m & 63, to = (m >> 6) & 63;
+    const Bitboard target = square_bit[t];
+
+    switch (pos.board[to]) {
+        case PIECE_PAWN:
+            if (black_pawn_attackers[to] & target) return CHECK_PAWN;
+            break;
+        case -PIECE_PAWN:
+            if (white_pawn_attackers[to] & target) return CHECK_PAWN;
+            break;
+        case PIECE_ROOK:
+        case -PIECE_ROOK:
+            if ((rank_reach(pos, to) | file_reach(pos, to)) & target) return CHECK_ROOK;
+            break;
+        case PIECE_KNIGHT:
+        case -PIECE_KNIGHT:
+            if (knight_attacks[to] & target) return CHECK_KNIGHT;
+            break;
+        case PIECE_BISHOP:
+        case -PIECE_BISHOP:
+            if ((a1h8_reach(pos, to) | a8h1_reach(pos, to)) & target) return CHECK_BISHOP;
+            break;
+        case PIECE_QUEEN:
+        case -PIECE_QUEEN:
+            if ((rank_reach(pos, to) | file_reach(pos, to) | a1h8_reach(pos, to) | a8h1_reach(pos, to)) & target)
+                return CHECK_QUEEN;
+            break;
+        default:
+            break;
+    }
+
+    // A check uncovered through the vacated square.
+    if (!(queen_lines[t] & square_bit[from])) return CHECK_NONE;
+    Bitboard rooks, bishops, queens;
+    if (defender == WHITE) {
+        rooks = pos.black_rooks;
+        bishops = pos.black_bishops;
+        queens = pos.black_queens;
+    } else {
+        rooks = pos.white_rooks;
+        bishops = pos.white_bishops;
+        queens = pos.white_queens;
+    }
+    if (rook_lines[t] & square_bit[from]) {
+        const Bitboard straight = rooks | queens;
+        if (!(straight & rook_lines[t])) return CHECK_NONE;
+        Bitboard reach;
+        if ((t >> 3) == (from >> 3)) {
+            if (!(straight & rank_mask[t >> 3])) return CHECK_NONE;
+            reach = rank_reach(pos, t);
+        } else {
+            if (!(straight & file_mask[t & 7])) return CHECK_NONE;
+            reach = file_reach(pos, t);
+        }
+        if (reach & rooks) return CHECK_ROOK;
+        if (reach & queens) return CHECK_QUEEN;
+        return CHECK_NONE;
+    }
+    const Bitboard diagonal = bishops | queens;
+    if (!(diagonal & bishop_lines[t])) return CHECK_NONE;
+    if (diagonal & a1h8_diagonal[t]) {
+        Bitboard reach = a1h8_reach(pos, t);
+        if (reach & bishops) return CHECK_BISHOP;
+        if (reach & queens) return CHECK_QUEEN;
+    }
+    if (diagonal & a8h1_diagonal[t]) {
+        Bitboard reach = a8h1_reach(pos, t);
+        if (reach & bishops) return CHECK_BISHOP;
+        if (reach & queens) return CHECK_QUEEN;
+    }
+    return CHECK_NONE;
+}
+
+Bitboard find_attackers(const Position& pos, Square sq) {
+    Bitboard attackers = (pos.black_pawns & black_pawn_attackers[sq]) | (pos.white_pawns & white_pawn_attackers[sq]);
+    attackers |= (pos.black_knights | pos.white_knights) & knight_attacks[sq];
+    for (int side = WHITE; side <= BLACK; ++side) {
+        int k = king_square_of(pos, side);
+        if (k >= 0) attackers |= king_attacks[sq] & square_bit[k];
+    }
+    const Bitboard straight = pos.black_rooks | pos.white_rooks | pos.black_queens | pos.white_queens;
+    if (straight & rank_mask[sq >> 3]) attackers |= rank_reach(pos, sq) & straight;
+    if (straight & file_mask[sq & 7]) attackers |= file_reach(pos, sq) & straight;
+    const Bitboard diagonal = pos.black_bishops | pos.white_bishops | pos.black_queens | pos.white_queens;
+    if (diagonal & a1h8_diagonal[sq]) attackers |= a1h8_reach(pos, sq) & diagonal;
+    if (diagonal & a8h1_diagonal[sq]) attackers |= a8h1_reach(pos, sq) & diagonal;
+    return attackers;
+}
+
+Bitboard add_xray_attacker(const Position& pos, Bitboard attackers, Square from, Square target) {
+    const int fr = from >> 3, ff = from & 7, tr = target >> 3, tf = target & 7;
+    int dr, df;
+    bool diagonal;
+    if (fr == tr && ff != tf) {
+        dr = 0;
+        df = tf < ff ? 1 : -1;
+        diagonal = false;
+    } else if (ff == tf && fr != tr) {
+        df = 0;
+        dr = tr > fr ? -1 : 1;
+        diagonal = false;
+    } else if ((fr - tr == ff - tf || fr - tr == tf - ff) && fr != tr) {
+        dr = fr > tr ? 1 : -1;
+        df = ff > tf ? 1 : -1;
+        diagonal = true;
+    } else {
+        return attackers;
+    }
+    for (int r = fr + dr, f = ff + df; r >= 0 && r < 8 && f >= 0 && f < 8; r += dr, f += df) {
+        const int s = r * 8 + f;
+        const int piece = pos.board[s];
+        if (piece == 0) continue;
+        const int kind = piece < 0 ? -piece : piece;
+        if (kind == PIECE_QUEEN || kind == (diagonal ? PIECE_BISHOP : PIECE_ROOK)) attackers |= square_bit[s];
+        break;
+    }
+    return attackers;
+}
+
+int evaluate_exchange(const Position& pos, Square from, Square to, int promoted_piece) {
+    int gain[66];
+    const int8_t* board = pos.board;
+    gain[0] = PIECE_POINTS[(board[to] < 0 ? -board[to] : board[to]) & 7];
+
+    Bitboard attackers = find_attackers(pos, to);
+    const int mover = board[from];
+    int on_square = promoted_piece ? PIECE_POINTS[promoted_piece & 7] : PIECE_POINTS[(mover < 0 ? -mover : mover) & 7];
+    attackers &= square_clear[from];
+    if (queen_lines[to] & square_bit[from]) attackers = add_xray_attacker(pos, attackers, from, to);
+
+    int side = mover > 0 ? BLACK : WHITE;   // the side to capture next
+    int k = 0;
+    const Position& p = pos;
+    while (attackers) {
+        Bitboard own = attackers & (side == WHITE ? p.white_pieces : p.black_pieces);
+        if (!own) break;
+        Bitboard kinds[5];
+        if (side == WHITE) {
+            kinds[0] = p.white_pawns; kinds[1] = p.white_knights; kinds[2] = p.white_bishops;
+            kinds[3] = p.white_rooks; kinds[4] = p.white_queens;
+        } else {
+            kinds[0] = p.black_pawns; kinds[1] = p.black_knights; kinds[2] = p.black_bishops;
+            kinds[3] = p.black_rooks; kinds[4] = p.black_queens;
+        }
+        Bitboard chosen_set = 0;
+        for (Bitboard kind_set : kinds) {
+            if (own & kind_set) {
+                chosen_set = own & kind_set;
+                break;
+            }
+        }
+        if (!chosen_set) chosen_set = own;   // only the king is left
+        const int chosen = lowest_bit_index(chosen_set);
+
+        gain[k + 1] = (k % 2 == 0) ? gain[k] - on_square : gain[k] + on_square;
+        ++k;
+        const int piece = board[chosen];
+        on_square = PIECE_POINTS[(piece < 0 ? -piece : piece) & 7];
+        attackers &= square_clear[chosen];
+        if (queen_lines[to] & square_bit[chosen]) attackers = add_xray_attacker(pos, attackers, chosen, to);
+        side ^= 1;
+        if (k >= 64) break;
+    }
+    for (int i = k; i >= 1; --i) {
+        if (i % 2 == 1) {
+            if (gain[i] < gain[i - 1]) gain[i - 1] = gain[i];
+        } else {
+            if (gain[i] > gain[i - 1]) gain[i - 1] = gain[i];
+        }
+    }
+    int result = gain[0];
+    if (promoted_piece) result += PIECE_POINTS[promoted_piece & 7] - 1;
+    return result;
+}

@@ -1,0 +1,84 @@
+#include "board/game_end.h"
+
+#include <cstdio>
+
+#include "board/attacks.h"
+#include "board/make_move.h"
+#include "board/position.h"
+#include "board/tables.h"
+#include "frontend/settings.h"
+
+namespace {
+
+// A capture, an en-passant capture, a promotion or a pawn move; `after` is the
+// position the move led to.
+bool is_irreversible(const Position& after, Move m, const UndoRecord& undo) {
+    const int from = m & 63, to = (m >> 6) & 63;
+    const bool castling = (m & MOVE_SPECIAL) && (from < 8 || from >= 56);
+    if (undo.captured_piece != 0) return true;
+    if ((m & MOVE_SPECIAL) && !castling) return true;
+    if ((m >> 12) & 7) return true;
+    return after.board[to] == PIECE_PAWN || after.board[to] == -PIECE_PAWN;
+}
+
+int report(int result) {
+    print_game_result(result);
+    return result;
+}
+
+}  // namespace
+
+int check_game_end() {
+    Position copy = game_position;
+    compute_hash_key(copy);
+    const uint64_t key = copy.hash_key;
+    const int tag = copy.castling_rights + (copy.side_to_move == WHITE ? 16 : 0);
+
+    if (perft(copy, 1, 1) == 0)
+        return report(in_check(copy, copy.side_to_move) != CHECK_NONE ? CHECKMATE : STALEMATE);
+    if (in_check(copy, copy.side_to_move) != CHECK_NONE) print_game_result(ANNOUNCE_CHECK);
+    if (copy.white_material <= 3 && copy.black_material <= 3 && copy.white_pawns == 0 && copy.black_pawns == 0)
+        return report(DRAW_LACK_OF_FORCE);
+
+    int seen = 0;
+    auto same_as_now = [&] {
+        return copy.hash_key == key && copy.castling_rights + (copy.side_to_move == WHITE ? 16 : 0) == tag;
+    };
+    for (int i = game_ply - 1; i >= 0; --i) {
+        if (same_as_now() && ++seen == 3) return report(DRAW_REPETITION);
+        if (is_irreversible(copy, game_moves[i], game_undo[i])) return GAME_CONTINUES;
+        if (i == game_ply - 100) return report(DRAW_FIFTY_MOVES);
+        unmake_move(copy, game_moves[i], game_undo[i]);
+    }
+    if (same_as_now() && ++seen == 3) return report(DRAW_REPETITION);
+    return GAME_CONTINUES;
+}
+
+void print_game_result(int code) {
+    const bool white_to_move = game_position.side_to_move == WHITE;
+    const char* text = nullptr;
+    switch (code) {
+        case DRAW_REPETITION:
+            text = protocol_mode ? "1/2-1/2 {Draw by Repetition}\n" : "You May Claim Draw by Repetition!\n";
+            break;
+        case DRAW_FIFTY_MOVES:
+            text = protocol_mode ? "1/2-1/2 {Draw by Fifty Move Rule}\n" : "You May Claim Draw by the Fifty Move Rule!\n";
+            break;
+        case DRAW_LACK_OF_FORCE:
+            text = protocol_mode ? "1/2-1/2 {Draw by Lack of Force}\n" : "You May Claim Draw by Lack of Force!\n";
+            break;
+        case STALEMATE:
+            text = protocol_mode ? "1/2-1/2 {Stalemate}\n" : "Draw by Stalemate!\n";
+            break;
+        case CHECKMATE:
+            if (protocol_mode) text = white_to_move ? "0-1 {Black Mates}\n" : "1-0 {White Mates}\n";
+            else text = "Checkmate!\n";
+            break;
+        case ANNOUNCE_CHECK:
+            if (!protocol_mode) text = "Check!\n";
+            break;
+        default:
+            break;
+    }
+    if (text) fputs(text, stdout);
+}

@@ -1,0 +1,113 @@
+// The command loop: between searches it is the only reader of standard input. It
+// hands each line to the interpreter, acts on the result, announces the end of the
+// game after every move, counts down automatic play, and starts a search by itself
+// whenever the computer is to move.
+#include "frontend/command_loop.h"
+
+#include <cstdio>
+
+#include "board/attacks.h"
+#include "board/game_end.h"
+#include "board/position.h"
+#include "frontend/interpreter.h"
+#include "frontend/ponder.h"
+#include "frontend/settings.h"
+#include "platform/platform.h"
+#include "search/think.h"
+#include "search/transposition_table.h"
+
+void init_game_defaults() {
+    set_initial_position(game_position);
+    printf("\n\n");
+    min_search_depth = 5;
+    own_clock_cs = 30000;
+    opponent_clock_cs = 30000;
+    move_time = 10.0f;
+    moves_per_control = 0;
+    time_increment = 0;
+    epd_test_mode = 0;
+    automove_count = 0;
+    free_hash_tables();   // the first think allocates them
+    game_srand(static_cast<unsigned>(calendar_seconds()));
+    global_alpha = -32767;
+    global_beta = 32767;
+}
+
+void print_prompt() {
+    Position scratch = game_position;
+    int side = scratch.side_to_move;
+    char mark = ' ';
+    int kind = in_check(scratch, side);
+    if (kind != CHECK_NONE) mark = is_checkmated(scratch, kind) ? '#' : '+';
+    printf("[%d]%c%c> ", game_ply / 2 + 1, side == WHITE ? 'W' : 'B', mark);
+}
+
+namespace {
+
+void prompt_at_console() {
+    if (!protocol_mode) print_prompt();
+}
+
+}  // namespace
+
+void run_command_loop() {
+    char line[260];
+    int code = COMMAND_DONE;
+    for (;;) {
+        int ply_before = game_ply;
+        if (code == COMMAND_DONE) {
+            // A last piece of text that the end of input cut off is not executed.
+            if (!input_read_line(line, sizeof line) || input_has_ended()) code = COMMAND_QUIT;
+            else code = interpret_command(line);
+        }
+
+        switch (code) {
+            case COMMAND_COMPUTER_MOVE:
+                if (think() == NO_MOVE) game_in_progress = 0;
+                if (game_ply != ply_before && input_code == INPUT_NONE) {
+                    check_game_end();
+                    code = COMMAND_DONE;
+                } else if (input_code == INPUT_STOP) {
+                    interpret_command("FORCE");
+                    code = COMMAND_DONE;
+                } else {
+                    code = input_code != INPUT_NONE ? COMMAND_COMPUTER_MOVE : COMMAND_DONE;
+                }
+                prompt_at_console();
+                break;
+            case COMMAND_AUTO_PLAY:
+                automove_active = 1;
+                think();
+                automove_active = 0;
+                if (check_game_end() > GAME_CONTINUES || --automove_count <= 0) code = COMMAND_DONE;
+                if (code != COMMAND_AUTO_PLAY) prompt_at_console();
+                break;
+            case COMMAND_USER_MOVED:
+                check_game_end();
+                code = COMMAND_DONE;
+                prompt_at_console();
+                break;
+            case COMMAND_QUIT:
+                break;
+            default:
+                prompt_at_console();
+                break;
+        }
+
+        // Quit and the end of input always end the program.
+        if (code == COMMAND_QUIT) break;
+
+        if (computer_plays[game_position.side_to_move] == 1 && game_in_progress) {
+            // A search is due. Ended input can stop no search any more, so none is
+            // started then: the next read meets the end and the program ends.
+            if (code != COMMAND_AUTO_PLAY && !force_mode && !input_has_ended()) {
+                code = COMMAND_COMPUTER_MOVE;
+                // A UCI interface gets one search per GO.
+                if (uci_mode) computer_plays[WHITE] = computer_plays[BLACK] = 0;
+                if (!protocol_mode) printf("\n");
+            }
+        } else if (code == COMMAND_DONE && protocol_mode && ponder_enabled && !force_mode) {
+            ponder();
+        }
+    }
+}

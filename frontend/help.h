@@ -1,0 +1,4 @@
+// The console help screen.
+#pragma once
+
+void print_command_help();

@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "board/position.h"
+#include "board/tables.h"
+#include "frontend/settings.h"
+#include "platform/platform.h"
+#include "search/eval/evaluate.h"
+#include "search/eval/fast_eval.h"
+#include "search/eval/personality.h"
+#include "support/eval_positions.h"
+
+namespace {
+
+class Evaluate : public EvalTest {};
+
+constexpr int FULL = 32767;
+
+// Positions of every kind: openings, middlegames with open kings, passers,
+// breakthroughs, pawn races, minor-piece endings, promotions about to happen.
+const char* const POSITIONS[] = {
+    "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -",
+    "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq -",
+    "r2q1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R b KQ -",
+    "2kr3r/ppp2ppp/2n5/3q4/3P4/2P2N2/P4PPP/R2QR1K1 w - -",
+    "r1b2rk1/1pq1bppp/p2ppn2/8/3NPP2/2N1B3/PPPQ2PP/2KR1B1R w - -",
+    "6k1/5ppp/8/3P4/8/8/5PPP/6K1 w - -",
+    "8/8/K6k/1P4p1/8/8/8/8 b - -",
+    "4k3/8/4p3/4P3/3P4/8/8/4K3 w - -",
+    "8/4P3/8/8/8/8/k3r3/4K3 w - -",
+    "8/2k5/8/3P4/2K5/8/8/8 b - -",
+    "5b1k/8/8/4p3/4P3/8/8/K4B2 w - -",
+    "r3k2r/pb1n1ppp/1p2p3/q1ppP3/3P4/P1PB1N2/2P2PPP/R1BQK2R w KQkq -",
+    "8/5pk1/6p1/7p/1r5P/6P1/5PK1/R7 w - -",
+    "3r2k1/1p3ppp/p7/2b5/8/1B3P2/PP4PP/3R2K1 b - -",
+    "6k1/1P6/8/8/8/8/5ppp/6K1 w - -",
+    "2r3k1/5ppp/8/8/8/8/1q3PPP/2R3K1 w - -",
+};
+
+bool same_pieces(const Position& a, const Position& b) {
+    return a.occupied == b.occupied && a.occupied_rot90 == b.occupied_rot90 &&
+           a.occupied_a1h8 == b.occupied_a1h8 && a.occupied_a8h1 == b.occupied_a8h1 &&
+           a.black_pieces == b.black_pieces && a.white_pieces == b.white_pieces &&
+           a.black_pawns == b.black_pawns && a.white_pawns == b.white_pawns &&
+           a.black_rooks == b.black_rooks && a.white_rooks == b.white_rooks &&
+           a.black_knights == b.black_knights && a.white_knights == b.white_knights &&
+           a.black_bishops == b.black_bishops && a.white_bishops == b.white_bishops &&
+           a.black_queens == b.black_queens && a.white_queens == b.white_queens &&
+           a.white_king_square == b.white_king_square && a.black_king_square == b.black_king_square &&
+           std::memcmp(a.board, b.board, sizeof a.board) == 0 && a.en_passant_square == b.en_passant_square &&
+           a.castling_rights == b.castling_rights && a.side_to_move == b.side_to_move &&
+           a.black_material == b.black_material && a.white_material == b.white_material &&
+           a.hash_key == b.hash_key;
+}
+
+int full_window(const char* fen) {
+    Position pos = position_from_fen(fen);
+    return evaluate_position(pos, -FULL, FULL);
+}
+
+TEST_F(Evaluate, StartPositionIsEven) { EXPECT_EQ(full_window(POSITIONS[0]), 0); }
+
+TEST_F(Evaluate, ColourMirroredPositionsScoreTheNegation) {
+    // Terms that favour one colour by design, kept out of these positions:
+    // - an empty square attacked by the two kings alone counts as held by White;
+    // - the tempo of the rook-pawn draw test is taken off the White king's
+    //   distance for both colours;
+    // - a known draw is valued for the side to move of the game record;
+    // - the exchange evaluator (knight and rook trap tests) takes the attacker of
+    //   one kind on the lowest square first, which can uncover an x-ray in one
+    //   colour's version of a position and not in the other's;
+    // - the skill noise (skill 10 here).
+    for (const char* fen : POSITIONS) {
+        const std::string mirror = mirrored_fen(fen);
+        EXPECT_EQ(full_window(fen), -full_window(mirror.c_str())) << fen << "  /  " << mirror;
+    }
+}
+
+TEST_F(Evaluate, KingsAloneHoldASquareForWhite) {
+    // d5, e5 and f5 are reached by the two kings only; in the mirrored position
+    // d4, e4 and f4 are. Each such square counts for White, so the two scores do
+    // not cancel but leave the space values of those six squares.
+    const char* fen = "rnbq1bnr/pppppppp/4k3/8/4K3/8/PPPPPPPP/RNBQ1BNR w - -";
+    const std::string mirror = mirrored_fen(fen);
+    int expected = 0;
+    for (const char* name : {"d5", "e5", "f5", "d4", "e4", "f4"})
+        expected += space_defended_table[0][square_named(name)];
+    EXPECT_EQ(full_window(fen) + full_window(mirror.c_str()), expected);
+}
+
+TEST_F(Evaluate, LazyCutNeverChangesAFullWindowScore) {
+    for (const char* fen : POSITIONS) {
+        const int with_cut = full_window(fen);
+        ValueGuard<int> off(use_eval_sc, 0);
+        EXPECT_EQ(full_window(fen), with_cut) << fen;
+    }
+}
+
+TEST_F(Evaluate, WithoutEarlyReturnsTheWindowDoesNotMatter) {
+    ValueGuard<int> off(use_eval_sc, 0);
+    const int windows[][2] = {{-FULL, FULL}, {-10, 10}, {5000, 5001}, {-6000, -5999}};
+    for (const char* fen : {POSITIONS[3], POSITIONS[6], "7k/8/8/8/8/8/8/KBB5 w - -"}) {
+        Position pos = position_from_fen(fen);
+        const int reference = evaluate_position(pos, -FULL, FULL);
+        for (const auto& w : windows) EXPECT_EQ(evaluate_position(pos, w[0], w[1]), reference) << fen;
+    }
+}
+
+TEST_F(Evaluate, KnownDrawsAreValuedForTheRootSide) {
+    ValueGuard<int> draw(draw_score, 7);
+    const char* draws[] = {
+        "7k/8/8/8/8/8/8/KB6 w - -",       // bishop
+        "7k/8/8/8/8/8/8/KNN5 b - -",      // two knights
+        "7k/6b1/8/8/8/8/8/KN6 w - -",     // knight against bishop
+        "6rk/8/8/8/8/8/8/KNR5 w - -",     // rook and knight against rook
+    };
+    for (const char* fen : draws) {
+        for (int root_side : {WHITE, BLACK}) {
+            ValueGuard<int32_t> root(game_position.side_to_move, root_side);
+            Position pos = position_from_fen(fen);
+            const int expected = root_side == WHITE ? 7 : -7;
+            EXPECT_EQ(evaluate_position(pos, -FULL, FULL), expected) << fen;
+            EXPECT_EQ(evaluate_position(pos, 100, 200), expected) << fen;
+        }
+    }
+    // Bishop and knight can mate: not a known draw.
+    EXPECT_GT(full_window("7k/8/8/8/8/8/8/KBN5 w - -"), 500);
+}
+
+TEST_F(Evaluate, BareKingAgainstMatingMaterial) {
+    const char* bishops = "7k/8/8/8/8/8/8/KBB5 w - -";  // b1 light, c1 dark
+    Position pos = position_from_fen(bishops);
+
+    int cuts = lazy_eval_cuts;
+    EXPECT_EQ(evaluate_position(pos, -FULL, 4999), SCORE_DECISIVE);
+    EXPECT_EQ(lazy_eval_cuts, cuts + 1);
+
+    // beta 5000: no decisive return, but the fast score plus 10000 is far above
+    // beta + eval_futility, so the lazy cut returns it.
+    cuts = lazy_eval_cuts;
+    const int lazy = evaluate_position(pos, -FULL, 5000);
+    EXPECT_EQ(lazy_eval_cuts, cuts + 1);
+    Position copy = position_from_fen(bishops);
+    EXPECT_EQ(lazy, evaluate_fast(copy) + SCORE_DECISIVE);
+
+    {
+        ValueGuard<int> off(use_eval_sc, 0);
+        EXPECT_GT(evaluate_position(pos, -FULL, 4999), SCORE_DECISIVE);
+    }
+
+    // Two bishops on one colour are not mating material.
+    EXPECT_LT(full_window("7k/8/8/8/8/8/B7/KB6 w - -"), 5000);
+    // A rook is, whatever pawns stand beside it.
+    Position rook = position_from_fen("7k/8/8/8/8/8/P7/KR6 w - -");
+    EXPECT_EQ(evaluate_position(rook, -FULL, 4999), SCORE_DECISIVE);
+}
+
+TEST_F(Evaluate, DecisiveReturnBelongsToTheSideWithTheMaterial) {
+    // Black has the queen. A window whose top is at most 4999 must not turn that
+    // into a White win; only a bottom of at least -4999 returns -10000 at once.
+    Position pos = position_from_fen("7k/8/8/8/8/8/q7/K7 w - -");
+    const int score = evaluate_position(pos, -FULL, 0);
+    EXPECT_LT(score, -SCORE_DECISIVE + 2000);
+    EXPECT_EQ(evaluate_position(pos, -4999, FULL), -SCORE_DECISIVE);
+    EXPECT_NE(evaluate_position(pos, -5000, FULL), -SCORE_DECISIVE);
+    // White's material with a window bottom of -4999 (and top above 4999) goes on.
+    Position white = position_from_fen("7k/8/8/8/8/8/8/KQ6 w - -");
+    EXPECT_NE(evaluate_position(white, -4999, FULL), -SCORE_DECISIVE);
+    EXPECT_GT(evaluate_position(white, -4999, FULL), SCORE_DECISIVE);
+}
+
+TEST_F(Evaluate, SideToMoveView) {
+    const char* fen = POSITIONS[3];
+    Position white_view = position_from_fen(fen);
+    const int white_score = evaluate_position(white_view, -FULL, FULL);
+    const std::string black_fen = std::string(fen).replace(std::string(fen).find(" w "), 3, " b ");
+    Position black_to_move = position_from_fen(black_fen.c_str());
+    const int as_white = evaluate_position(black_to_move, -FULL, FULL);
+    const uint64_t count = evaluation_count;
+    EXPECT_EQ(evaluate_for_side_to_move(black_to_move, -FULL, FULL), -as_white);
+    EXPECT_EQ(evaluate_for_side_to_move(white_view, -FULL, FULL), white_score);
+    EXPECT_EQ(evaluation_count, count + 2);
+}
+
+TEST_F(Evaluate, EvaluationLeavesThePiecesAsItFoundThem) {
+    for (const char* fen : POSITIONS) {
+        Position pos = position_from_fen(fen);
+        pos.hash_key = 0x0123456789ABCDEFull;
+        const Position before = pos;
+        evaluate_position(pos, -FULL, FULL);
+        EXPECT_TRUE(same_pieces(pos, before)) << fen;
+    }
+}
+
+TEST_F(Evaluate, SkillNoise) {
+    const char* fen = POSITIONS[2];
+    const int base = full_window(fen);
+    EXPECT_EQ(full_window(fen), base);  // skill 10: deterministic
+    game_srand(12345);
+    struct Range {
+        int skill, low, high;
+    } ranges[] = {{1, -18, 18}, {5, -10, 10}, {9, -2, 2}};
+    for (const Range& r : ranges) {
+        ValueGuard<int> skill(current_skill, r.skill);
+        int lowest = FULL, highest = -FULL;
+        for (int i = 0; i < 400; ++i) {
+            const int noise = full_window(fen) - base;
+            lowest = std::min(lowest, noise);
+            highest = std::max(highest, noise);
+        }
+        EXPECT_GE(lowest, r.low) << r.skill;
+        EXPECT_LE(highest, r.high) << r.skill;
+        EXPECT_LT(lowest, highest) << r.skill;
+    }
+}
+
+TEST_F(Evaluate, PositionsOnlyFenCanSetUp) {
+    // Far more material than a game can hold, pawns on the first and last ranks,
+    // no kings: every count-indexed table lookup must stay in range (the
+    // sanitizer build checks), and the score is the same every time.
+    const char* fens[] = {
+        "QQQQQQQQ/QQQQQQQQ/QQQQQQQQ/QQQQQQQ1/qqqqqqq1/qqqqqqqq/qqqqqqqq/qqqqqqqq w - -",
+        "PPPPPPPP/pppppppp/pppp4/8/8/PPPP4/PPPPPPPP/pppppppp b - -",
+        "4k3/PPPPPPPP/PPPP4/8/8/8/8/4K3 w - -",
+        "P6p/8/8/8/8/8/8/p6P w - -",
+        "rnbqkbnr/pppppppp/8/8/8/8/8/8 w - -",
+        "1k6/8/8/8/8/8/PPPPPPPP/PPPPPPPP w - -",
+    };
+    for (const char* fen : fens) {
+        Position pos = position_from_fen(fen);
+        const Position before = pos;
+        const int first = evaluate_position(pos, -FULL, FULL);
+        EXPECT_EQ(evaluate_position(pos, -FULL, FULL), first) << fen;
+        EXPECT_TRUE(same_pieces(pos, before)) << fen;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "board/attacks.h"
+#include "board/game_end.h"
+#include "board/make_move.h"
+#include "board/movegen.h"
+#include "board/notation.h"
+#include "board/position.h"
+#include "frontend/settings.h"
+#include "support/board_fixture.h"
+
+namespace {
+
+// Plays a move on the game record as the command loop does.
+void play(const char* text) {
+    Move m = parse_move(text, game_position, false);
+    ASSERT_NE(m, NO_MOVE) << text;
+    make_move(game_undo[game_ply], game_position, m);
+    game_moves[game_ply++] = m;
+    game_moves[game_ply] = NO_MOVE;
+}
+
+void play_all(std::initializer_list<const char*> moves) {
+    for (const char* m : moves) play(m);
+}
+
+struct Ending {
+    int result;
+    std::string out;
+};
+
+Ending check() {
+    testing::internal::CaptureStdout();
+    int r = check_game_end();
+    return {r, testing::internal::GetCapturedStdout()};
+}
+
+void start_from(const char* fen) {
+    game_position = position_from_fen(fen);
+    clear_game_record();
+}
+
+}  // namespace
+
+class GameEndTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ensure_tables_initialised();
+        saved_protocol_ = protocol_mode;
+        protocol_mode = 0;
+        set_initial_position(game_position);
+    }
+    void TearDown() override {
+        protocol_mode = saved_protocol_;
+        set_initial_position(game_position);
+    }
+    int saved_protocol_ = 0;
+};
+
+TEST_F(GameEndTest, ResultsInConsoleAndProtocolWords) {
+    struct Case {
+        const char* fen;
+        int result;
+        const char* console;
+        const char* protocol;
+    } cases[] = {
+        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", GAME_CONTINUES, "", ""},
+        {"rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq -", CHECKMATE, "Checkmate!\n",
+         "0-1 {Black Mates}\n"},
+        {"6k1/5ppp/8/8/8/8/8/3R2K1 b - -", GAME_CONTINUES, "", ""},
+        {"3R2k1/5ppp/8/8/8/8/8/6K1 b - -", CHECKMATE, "Checkmate!\n", "1-0 {White Mates}\n"},
+        {"7k/5Q2/6K1/8/8/8/8/8 b - -", STALEMATE, "Draw by Stalemate!\n", "1/2-1/2 {Stalemate}\n"},
+        {"4k3/8/8/8/8/8/8/4K2R b - -", GAME_CONTINUES, "", ""},
+        {"4k3/8/8/8/8/8/8/4K1B1 b - -", DRAW_LACK_OF_FORCE, "You May Claim Draw by Lack of Force!\n",
+         "1/2-1/2 {Draw by Lack of Force}\n"},
+        {"4kb2/8/8/8/8/8/8/4KN2 w - -", DRAW_LACK_OF_FORCE, "You May Claim Draw by Lack of Force!\n",
+         "1/2-1/2 {Draw by Lack of Force}\n"},
+        {"4k3/8/8/8/8/8/8/r3K3 w - -", GAME_CONTINUES, "Check!\n", ""},
+        {"4k3/8/8/8/8/8/4P3/4K3 w - -", GAME_CONTINUES, "", ""},   // a pawn is no lack of force
+        // Check first, then the draw that follows.
+        {"4k3/8/8/1B6/8/8/8/4K3 b - -", DRAW_LACK_OF_FORCE, "Check!\nYou May Claim Draw by Lack of Force!\n",
+         "1/2-1/2 {Draw by Lack of Force}\n"},
+    };
+    for (const Case& c : cases) {
+        for (int mode = 0; mode < 2; ++mode) {
+            protocol_mode = mode;
+            start_from(c.fen);
+            Position before = game_position;
+            Ending e = check();
+            EXPECT_EQ(e.result, c.result) << c.fen;
+            EXPECT_EQ(e.out, mode ? c.protocol : c.console) << c.fen;
+            EXPECT_EQ(position_differences(game_position, before), "") << c.fen;
+        }
+    }
+}
+
+TEST_F(GameEndTest, PrintGameResultCodes) {
+    for (int mode = 0; mode < 2; ++mode) {
+        protocol_mode = mode;
+        testing::internal::CaptureStdout();
+        for (int code : {DRAW_REPETITION, DRAW_FIFTY_MOVES, ANNOUNCE_CHECK, GAME_CONTINUES, 7, -1})
+            print_game_result(code);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+                  mode ? "1/2-1/2 {Draw by Repetition}\n1/2-1/2 {Draw by Fifty Move Rule}\n"
+                       : "You May Claim Draw by Repetition!\nYou May Claim Draw by the Fifty Move Rule!\nCheck!\n");
+    }
+}
+
+TEST_F(GameEndTest, RepetitionByKnightMoves) {
+    play_all({"Nf3", "Nf6", "Ng1", "Ng8", "Nf3", "Nf6", "Ng1"});
+    EXPECT_EQ(check().result, GAME_CONTINUES);
+    play("Ng8");   // the initial position for the third time
+    Ending e = check();
+    EXPECT_EQ(e.result, DRAW_REPETITION);
+    EXPECT_EQ(e.out, "You May Claim Draw by Repetition!\n");
+    protocol_mode = 1;
+    EXPECT_EQ(check().out, "1/2-1/2 {Draw by Repetition}\n");
+}
+
+TEST_F(GameEndTest, RepetitionAfterAnIrreversibleMove) {
+    // The position after 1. e4 comes back twice more; e4 itself ends the walk but
+    // the position it led to still counts.
+    play_all({"e4", "Nf6", "Nf3", "Ng8", "Ng1", "Nf6", "Nf3", "Ng8"});
+    EXPECT_EQ(check().result, GAME_CONTINUES);
+    play("Ng1");
+    EXPECT_EQ(check().result, DRAW_REPETITION);
+}
+
+TEST_F(GameEndTest, RepetitionFromASetUpPosition) {
+    // Keys are computed at set-up, so a position read from FEN repeats like any other.
+    start_from("4k3/8/8/8/8/8/8/R3K3 w - -");
+    play_all({"Ra2", "Kd8", "Ra1", "Ke8", "Ra2", "Kd8", "Ra1"});
+    EXPECT_EQ(check().result, GAME_CONTINUES);
+    play("Ke8");
+    EXPECT_EQ(check().result, DRAW_REPETITION);
+}
+
+TEST_F(GameEndTest, CastlingRightsMakePositionsDifferent) {
+    // The rook leaves and comes back: the same board, but the right is gone.
+    start_from("4k3/8/8/8/8/8/8/4K2R w K -");
+    play_all({"Rh2", "Kd8", "Rh1", "Ke8", "Rh2", "Kd8", "Rh1", "Ke8"});
+    EXPECT_EQ(check().result, GAME_CONTINUES);
+    play_all({"Rh2", "Kd8", "Rh1", "Ke8"});
+    EXPECT_EQ(check().result, DRAW_REPETITION);
+}
+
+TEST_F(GameEndTest, FiftyMoveRule) {
+    // Rooks and kings wander without capturing, checking or moving a pawn; the walk is fixed, so the same
+    // positions come up on every run, and none comes up three times.
+    auto wander = [](int plies) {
+        for (int i = 0; i < plies; ++i) {
+            Move list[MAX_MOVES], quiet[MAX_MOVES];
+            Move* end = generate_moves(game_position, game_position.side_to_move, list);
+            int count = 0;
+            for (Move* m = list; m < end; ++m) {
+                const int piece = game_position.board[*m & 63];
+                if ((*m & MOVE_SPECIAL) || game_position.board[(*m >> 6) & 63] != 0 || piece == PIECE_PAWN ||
+                    piece == -PIECE_PAWN)
+                    continue;
+                Position copy = game_position;
+                UndoRecord undo;
+                make_move(undo, copy, *m);
+                if (in_check(copy, game_position.side_to_move) == CHECK_NONE &&
+                    in_check(copy, copy.side_to_move) == CHECK_NONE)
+                    quiet[count++] = *m;
+            }
+            ASSERT_GT(count, 0);
+            Move m = quiet[(game_ply * 7 + 3) % count];
+            make_move(game_undo[game_ply], game_position, m);
+            game_moves[game_ply++] = m;
+            game_moves[game_ply] = NO_MOVE;
+        }
+    };
+    // From a set-up position: 99 reversible plies give nothing, the 100th the claim.
+    start_from("r3k2r/8/8/8/8/8/8/R3K2R w - -");
+    wander(99);
+    EXPECT_EQ(check().result, GAME_CONTINUES);
+    wander(1);
+    Ending e = check();
+    EXPECT_EQ(e.result, DRAW_FIFTY_MOVES);
+    EXPECT_EQ(e.out, "You May Claim Draw by the Fifty Move Rule!\n");
+    protocol_mode = 1;
+    EXPECT_EQ(check().out, "1/2-1/2 {Draw by Fifty Move Rule}\n");
+    protocol_mode = 0;
+
+    // A capture as the 100th ply back starts the count again.
+    start_from("r3k2r/8/8/8/8/8/n7/R3K2R w - -");
+    play("Rxa2");
+    wander(99);
+    EXPECT_EQ(game_ply, 100);
+    EXPECT_EQ(check().result, GAME_CONTINUES);
+    wander(1);
+    EXPECT_EQ(check().result, DRAW_FIFTY_MOVES);
+
+    // A pawn move resets it too.
+    start_from("r3k2r/8/8/8/8/8/P7/R3K2R w - -");
+    play("a3");
+    wander(99);
+    EXPECT_EQ(check().result, GAME_CONTINUES);
+}
+
+TEST_F(GameEndTest, CheckGameEndLeavesTheRecordAlone) {
+    play_all({"e4", "e5", "Nf3"});
+    Position before = game_position;
+    check();
+    EXPECT_EQ(position_differences(game_position, before), "");
+    EXPECT_EQ(game_ply, 3);
+    EXPECT_EQ(game_moves[3], NO_MOVE);
+}

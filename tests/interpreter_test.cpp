@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "board/position.h"
+#include "board/tables.h"
+#include "frontend/interpreter.h"
+#include "frontend/settings.h"
+#include "support/board_fixture.h"
+
+namespace {
+
+TEST(Interpreter, WordsAreRunsOfCharactersOtherThanBlankAndNewline) {
+    const struct {
+        const char* line;
+        int count;
+    } cases[] = {
+        {"", 0}, {"   \n", 0}, {"go", 1}, {"  perft   3 \n", 2}, {"a\tb", 1}, {"\t x", 2},
+        {"x\r\n", 1}, {"1 2 3 4 5 6 7 8 9 10 11", 11},
+    };
+    for (const auto& c : cases) EXPECT_EQ(count_words(c.line), c.count) << c.line;
+}
+
+TEST(Interpreter, SplitFillsTheSlotsAndEmptiesTheRest) {
+    split_words("one two three four five six", 6);
+    split_words("  setboard\t8/8   w\n", 3);
+    EXPECT_STREQ(command_words[0], "setboard\t8/8");
+    EXPECT_STREQ(command_words[1], "w");
+    for (int i = 2; i < COMMAND_MAX_WORDS; ++i) EXPECT_STREQ(command_words[i], "") << i;
+
+    std::string longest(COMMAND_WORD_MAX, 'x');
+    split_words((longest + " y").c_str(), 2);
+    EXPECT_EQ(std::string(command_words[0]), longest);
+    EXPECT_STREQ(command_words[1], "y");
+}
+
+}  // namespace
+
+namespace {
+
+// Keeps the shared game record and the flags the commands below change.
+class InterpreterGame : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ensure_tables_initialised();
+        position_ = game_position;
+        ply_ = game_ply;
+        std::copy(std::begin(game_moves), std::end(game_moves), moves_);
+        std::copy(std::begin(game_undo), std::end(game_undo), undo_);
+        flags_ = {uci_mode, protocol_mode, analyse_mode, automove_count, force_mode, game_in_progress,
+                  computer_plays[WHITE], computer_plays[BLACK]};
+        set_initial_position(game_position);
+    }
+    void TearDown() override {
+        game_position = position_;
+        game_ply = ply_;
+        std::copy(std::begin(moves_), std::end(moves_), game_moves);
+        std::copy(std::begin(undo_), std::end(undo_), game_undo);
+        uci_mode = flags_[0];
+        protocol_mode = flags_[1];
+        analyse_mode = flags_[2];
+        automove_count = flags_[3];
+        force_mode = flags_[4];
+        game_in_progress = flags_[5];
+        computer_plays[WHITE] = flags_[6];
+        computer_plays[BLACK] = flags_[7];
+    }
+    int run(const char* line) {
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        int result = interpret_command(line);
+        testing::internal::GetCapturedStdout();
+        testing::internal::GetCapturedStderr();
+        return result;
+    }
+
+  private:
+    Position position_;
+    int ply_;
+    Move moves_[MAX_GAME_PLIES];
+    UndoRecord undo_[MAX_GAME_PLIES];
+    std::vector<int> flags_;
+};
+
+TEST_F(InterpreterGame, ResultCodesTellTheLoopWhatToDo) {
+    const struct {
+        const char* line;
+        int result;
+    } cases[] = {
+        {"quit", COMMAND_QUIT}, {"Resign", COMMAND_QUIT}, {"q", COMMAND_QUIT}, {"quit now", COMMAND_DONE},
+        {"comp", COMMAND_COMPUTER_MOVE}, {"analyze", COMMAND_COMPUTER_MOVE}, {"exit", COMMAND_DONE},
+        {"auto 2", COMMAND_AUTO_PLAY}, {"auto 0", COMMAND_DONE}, {"e4", COMMAND_USER_MOVED},
+        {"e4", COMMAND_DONE}, {"go", COMMAND_DONE}, {"force", COMMAND_DONE}, {"", COMMAND_DONE},
+    };
+    for (const auto& c : cases) EXPECT_EQ(run(c.line), c.result) << c.line;
+    EXPECT_EQ(analyse_mode, 0);
+    EXPECT_EQ(force_mode, 1);
+}
+
+TEST_F(InterpreterGame, EveryPathThatSetsUpOrChangesThePositionLeavesACorrectKey) {
+    const char* lines[] = {
+        "e4", "e5", "undo", "redo", "Nf3", "white", "Nc3", "black", "Nf6", "new",
+        "setboard r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "e1g1", "o-o-o", "undo", "redo",
+        "setboard rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR x KQkq -",   // refused
+        "set 4k3/8/8/8/3pP3/8/8/4K3 b - e3", "dxe3", "undo", "reset",
+    };
+    for (const char* line : lines) {
+        run(line);
+        Position fresh = game_position;
+        compute_hash_key(fresh);
+        EXPECT_EQ(game_position.hash_key, fresh.hash_key) << "after: " << line;
+    }
+    uci_mode = 1;
+    for (const char* line : {"e4", "position 4k3/8/8/8/8/8/8/4K2R w K -", "position startpos"}) {
+        run(line);
+        Position fresh = game_position;
+        compute_hash_key(fresh);
+        EXPECT_EQ(game_position.hash_key, fresh.hash_key) << "after: " << line;
+    }
+}
+
+}  // namespace
