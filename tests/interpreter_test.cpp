@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -50,8 +51,10 @@ class InterpreterGame : public ::testing::Test {
         ply_ = game_ply;
         std::copy(std::begin(game_moves), std::end(game_moves), moves_);
         std::copy(std::begin(game_undo), std::end(game_undo), undo_);
-        flags_ = {uci_mode, protocol_mode, analyse_mode, automove_count, force_mode, game_in_progress,
-                  computer_plays[WHITE], computer_plays[BLACK]};
+        flags_ = {uci_mode,         protocol_mode,         analyse_mode,          automove_count,
+                  force_mode,       game_in_progress,      computer_plays[WHITE], computer_plays[BLACK],
+                  post_thinking,    min_search_depth};
+        move_time_ = move_time;
         set_initial_position(game_position);
     }
     void TearDown() override {
@@ -67,6 +70,10 @@ class InterpreterGame : public ::testing::Test {
         game_in_progress = flags_[5];
         computer_plays[WHITE] = flags_[6];
         computer_plays[BLACK] = flags_[7];
+        post_thinking = flags_[8];
+        min_search_depth = flags_[9];
+        move_time = move_time_;
+        signal(SIGINT, SIG_DFL);
     }
     int run(const char* line) {
         testing::internal::CaptureStdout();
@@ -83,6 +90,7 @@ class InterpreterGame : public ::testing::Test {
     Move moves_[MAX_GAME_PLIES];
     UndoRecord undo_[MAX_GAME_PLIES];
     std::vector<int> flags_;
+    float move_time_;
 };
 
 TEST_F(InterpreterGame, ResultCodesTellTheLoopWhatToDo) {
@@ -120,6 +128,23 @@ TEST_F(InterpreterGame, EveryPathThatSetsUpOrChangesThePositionLeavesACorrectKey
         compute_hash_key(fresh);
         EXPECT_EQ(game_position.hash_key, fresh.hash_key) << "after: " << line;
     }
+}
+
+// An xboard interface sends an interrupt before each of its moves.
+TEST_F(InterpreterGame, ProtocolModesIgnoreTheInterruptSignal) {
+    for (const char* line : {"xboard", "uci"}) {
+        signal(SIGINT, SIG_DFL);
+        run(line);
+        EXPECT_EQ(protocol_mode, 1);
+        EXPECT_EQ(post_thinking, 0);
+        EXPECT_EQ(min_search_depth, 2);
+        struct sigaction current;
+        sigaction(SIGINT, nullptr, &current);
+        EXPECT_EQ(current.sa_handler, SIG_IGN) << line;
+    }
+    EXPECT_EQ(uci_mode, 1);
+    EXPECT_EQ(force_mode, 1);
+    EXPECT_EQ(computer_plays[WHITE] + computer_plays[BLACK], 0);
 }
 
 }  // namespace
