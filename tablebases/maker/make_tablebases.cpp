@@ -68,23 +68,23 @@ int class_id_of(const std::string& name) {
 // that no position reaches hold 127. Two positions at one index must agree.
 bool build_table(const maker::Solved& solved, const EndgameClass& c, int side, std::vector<uint8_t>& table,
                  std::string* error) {
-    const maker::ClassSpec& spec = solved.spec;
+    const maker::ClassMen& layout = solved.layout;
     table.clear();
     std::vector<uint8_t> placed;
     bool symmetric = (c.flags & CLASS_SYMMETRIC) != 0;
-    uint64_t count = maker::raw_position_count(spec.men);
+    uint64_t count = maker::raw_position_count(layout.men);
     for (uint64_t raw = 0; raw < count; raw++) {
         int16_t r = solved.result[raw];
         if (r == maker::RESULT_ILLEGAL) continue;
         int to_move, squares[maker::MAX_MEN];
-        maker::raw_decode(raw, spec.men, &to_move, squares);
+        maker::raw_decode(raw, layout.men, &to_move, squares);
         if (to_move != side && !symmetric) continue;
         int32_t lists[2][16] = {};
         lists[0][TB_KING_SLOT] = squares[0];
         lists[1][TB_KING_SLOT] = squares[1];
         int seen[2][6] = {};
-        for (int i = 2; i < spec.men; i++) {
-            int color = spec.color[i], type = spec.type[i];
+        for (int i = 2; i < layout.men; i++) {
+            int color = layout.color[i], type = layout.type[i];
             lists[color][3 * (type - 1) + seen[color][type]++] = squares[i];
         }
         uint32_t index = c.index_fn[to_move](lists[0], lists[1], TB_NO_EN_PASSANT, 0);

@@ -72,14 +72,14 @@ bool square_attacked(const Board& b, int target, int by) {
 bool in_check(const Board& b, int side) { return square_attacked(b, b.sq[side], 1 - side); }
 
 // The placement of a raw position, or false when two men share a square.
-bool build_board(const ClassSpec& spec, const int* squares, Board& b) {
-    b.men = spec.men;
+bool build_board(const ClassMen& layout, const int* squares, Board& b) {
+    b.men = layout.men;
     for (int s = 0; s < 64; s++) b.at[s] = -1;
-    for (int i = 0; i < spec.men; i++) {
+    for (int i = 0; i < layout.men; i++) {
         if (b.at[squares[i]] >= 0) return false;
         b.sq[i] = squares[i];
-        b.color[i] = spec.color[i];
-        b.type[i] = spec.type[i];
+        b.color[i] = layout.color[i];
+        b.type[i] = layout.type[i];
         b.at[squares[i]] = static_cast<int8_t>(i);
     }
     return true;
@@ -193,23 +193,23 @@ int16_t external_result(const Board& b, int side, std::string* error, bool* ok) 
     bool used[MAX_MEN] = {};
     placed[0] = swapped ? squares[1] ^ 56 : squares[0];
     placed[1] = swapped ? squares[0] ^ 56 : squares[1];
-    for (int j = 2; j < sub->spec.men; j++) {
+    for (int j = 2; j < sub->layout.men; j++) {
         for (int i = 2; i < n; i++) {
             int color = swapped ? 1 - colors[i] : colors[i];
-            if (used[i] || color != sub->spec.color[j] || types[i] != sub->spec.type[j]) continue;
+            if (used[i] || color != sub->layout.color[j] || types[i] != sub->layout.type[j]) continue;
             used[i] = true;
             placed[j] = swapped ? squares[i] ^ 56 : squares[i];
             break;
         }
     }
-    return sub->result[raw_index(swapped ? 1 - side : side, placed, sub->spec.men)];
+    return sub->result[raw_index(swapped ? 1 - side : side, placed, sub->layout.men)];
 }
 
-bool has_pawns_of_both_sides(const ClassSpec& spec) {
+bool has_pawns_of_both_sides(const ClassMen& layout) {
     bool white = false, black = false;
-    for (int i = 2; i < spec.men; i++) {
-        if (spec.type[i] != PAWN) continue;
-        (spec.color[i] == WHITE_SIDE ? white : black) = true;
+    for (int i = 2; i < layout.men; i++) {
+        if (layout.type[i] != PAWN) continue;
+        (layout.color[i] == WHITE_SIDE ? white : black) = true;
     }
     return white && black;
 }
@@ -217,8 +217,8 @@ bool has_pawns_of_both_sides(const ClassSpec& spec) {
 constexpr uint8_t FLAG_FINAL = 1, FLAG_LEGAL = 2, FLAG_EXTERNAL_DRAW = 4, FLAG_EXTERNAL_WIN = 8;
 
 bool solve_into(Solved& out, std::string* error) {
-    const ClassSpec& spec = out.spec;
-    uint64_t count = raw_position_count(spec.men);
+    const ClassMen& layout = out.layout;
+    uint64_t count = raw_position_count(layout.men);
     out.result.assign(count, RESULT_ILLEGAL);
     std::vector<uint8_t> remaining(count, 0), flags(count, 0);
     std::vector<int16_t> max_loss(count, 0);
@@ -230,9 +230,9 @@ bool solve_into(Solved& out, std::string* error) {
 
     for (uint64_t index = 0; index < count; index++) {
         int side, squares[MAX_MEN];
-        raw_decode(index, spec.men, &side, squares);
+        raw_decode(index, layout.men, &side, squares);
         Board b;
-        if (!build_board(spec, squares, b) || !legal_position(b, side)) continue;
+        if (!build_board(layout, squares, b) || !legal_position(b, side)) continue;
         flags[index] = FLAG_LEGAL;
         out.result[index] = RESULT_DRAW;
         int legal_moves = 0, internal = 0, best_external_win = 1 << 30;
@@ -293,9 +293,9 @@ bool solve_into(Solved& out, std::string* error) {
             bool win = level & 1;
             out.result[index] = win ? result_win(static_cast<int>(level)) : result_loss(static_cast<int>(level));
             int side, squares[MAX_MEN];
-            raw_decode(index, spec.men, &side, squares);
+            raw_decode(index, layout.men, &side, squares);
             Board b;
-            build_board(spec, squares, b);
+            build_board(layout, squares, b);
             int mover = 1 - side;
             for (int i = 0; i < b.men; i++) {
                 if (b.color[i] != mover) continue;
@@ -385,41 +385,41 @@ std::string class_name_for(const int* colors, const int* types, int men, bool* s
     return *swapped ? "k" + black + "k" + white : "k" + white + "k" + black;
 }
 
-bool parse_class_name(const std::string& name, ClassSpec& spec) {
+bool parse_class_name(const std::string& name, ClassMen& layout) {
     if (name.size() < 2 || name[0] != 'k') return false;
     size_t second = name.find('k', 1);
     if (second == std::string::npos) return false;
-    spec.name = name;
-    spec.color[0] = WHITE_SIDE;
-    spec.type[0] = KING;
-    spec.color[1] = BLACK_SIDE;
-    spec.type[1] = KING;
-    spec.men = 2;
+    layout.name = name;
+    layout.color[0] = WHITE_SIDE;
+    layout.type[0] = KING;
+    layout.color[1] = BLACK_SIDE;
+    layout.type[1] = KING;
+    layout.men = 2;
     for (size_t i = 1; i < name.size(); i++) {
         if (i == second) continue;
         int t = type_of_letter(name[i]);
-        if (!t || spec.men == MAX_MEN) return false;
-        spec.color[spec.men] = i < second ? WHITE_SIDE : BLACK_SIDE;
-        spec.type[spec.men] = t;
-        spec.men++;
+        if (!t || layout.men == MAX_MEN) return false;
+        layout.color[layout.men] = i < second ? WHITE_SIDE : BLACK_SIDE;
+        layout.type[layout.men] = t;
+        layout.men++;
     }
     bool swapped;
-    return class_name_for(spec.color + 2, spec.type + 2, spec.men - 2, &swapped) == name && !swapped;
+    return class_name_for(layout.color + 2, layout.type + 2, layout.men - 2, &swapped) == name && !swapped;
 }
 
 const Solved* solve_class(const std::string& name, std::string* error) {
     auto found = solved_classes.find(name);
     if (found != solved_classes.end()) return found->second.get();
     auto solved = std::make_unique<Solved>();
-    if (!parse_class_name(name, solved->spec)) {
+    if (!parse_class_name(name, solved->layout)) {
         *error = "not a class name: " + name;
         return nullptr;
     }
-    if (solved->spec.men > 4) {
+    if (solved->layout.men > 4) {
         *error = "too many men to solve here: " + name;
         return nullptr;
     }
-    if (has_pawns_of_both_sides(solved->spec)) {
+    if (has_pawns_of_both_sides(solved->layout)) {
         *error = "pawns of both sides are not supported: " + name;
         return nullptr;
     }

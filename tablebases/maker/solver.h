@@ -28,20 +28,20 @@ uint8_t result_byte(int16_t r);
 
 // Squares are numbered a1 = 0 .. h8 = 63. Men: [0] white king, [1] black king, then
 // the class's men in name order (white's, then black's).
-struct ClassSpec {
+struct ClassMen {
     std::string name;
     int men;             // kings included
     int color[MAX_MEN];
     int type[MAX_MEN];
 };
 
-bool parse_class_name(const std::string& name, ClassSpec& spec);
+bool parse_class_name(const std::string& name, ClassMen& layout);
 // Canonical class name of a material (strong side first); swapped is set when the
 // name's white men are the given black men.
 std::string class_name_for(const int* colors, const int* types, int men, bool* swapped);
 
 struct Solved {
-    ClassSpec spec;
+    ClassMen layout;
     std::vector<int16_t> result;  // by raw index
 };
 
