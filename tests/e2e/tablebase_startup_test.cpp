@@ -63,3 +63,23 @@ TEST(TablebaseStartup, DamagedFilesEndTheProgramBeforeTheCommandLoop) {
 }
 
 }  // namespace
+
+namespace {
+
+// A king and queen against a lone king: the display takes its score from the table
+// and marks it; with the tables switched off the static evaluation answers.
+TEST(TablebaseDisplay, EvalOfATablePositionIsMarked) {
+    std::string dir = make_temp_dir();
+    copy(generated("plain", "kqk.nbw"), dir + "/kqk.nbw");
+    copy(generated("plain", "kqk.nbb"), dir + "/kqk.nbb");
+    EngineOptions options;
+    options.env["EGTBPATH"] = dir;
+    EngineRun on = run_engine("setboard 8/8/8/3k4/8/8/8/KQ6 w - -\neval\nquit\n", options);
+    EXPECT_NE(on.out.find("White is Ahead by "), std::string::npos);
+    EXPECT_NE(on.out.find(" Pawns  <TB>\n"), std::string::npos);
+    EngineRun off = run_engine("setboard 8/8/8/3k4/8/8/8/KQ6 w - -\ntb\neval\nquit\n", options);
+    EXPECT_EQ(off.out.find("<TB>"), std::string::npos);
+    EXPECT_NE(off.out.find("White is Ahead by "), std::string::npos);
+}
+
+}  // namespace
