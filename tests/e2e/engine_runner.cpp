@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <poll.h>
 #include <sstream>
@@ -138,11 +139,13 @@ EngineRun run_engine(const std::string& input, const EngineOptions& options) {
     int status = 0;
     waitpid(pid, &status, 0);
     run.exit_code = run.timed_out ? -1 : decode_status(status);
+    if (options.workdir.empty()) std::filesystem::remove_all(dir);
     return run;
 }
 
 EngineSession::EngineSession(const EngineOptions& options) {
-    dir_ = options.workdir.empty() ? make_temp_dir() : options.workdir;
+    owns_dir_ = options.workdir.empty();
+    dir_ = owns_dir_ ? make_temp_dir() : options.workdir;
     pid_ = spawn(options, dir_, &in_fd_, &out_fd_, nullptr);
 }
 
@@ -156,6 +159,10 @@ EngineSession::~EngineSession() {
         }
     }
     if (out_fd_ >= 0) close(out_fd_);
+    if (owns_dir_) {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
 }
 
 void EngineSession::send(const std::string& line) {

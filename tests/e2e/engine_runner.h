@@ -25,7 +25,8 @@ struct EngineOptions {
 // Path of the engine under test.
 std::string engine_binary();
 
-// A fresh, empty temporary folder (removed by the caller when wanted).
+// A fresh, empty temporary folder (the caller removes it). Runs given no folder
+// work in one of these and remove it afterwards.
 std::string make_temp_dir();
 
 // Writes text to a file (creating or replacing it).
@@ -53,4 +54,5 @@ class EngineSession {
     int out_fd_ = -1;
     std::string out_;
     std::string dir_;
+    bool owns_dir_ = false;
 };
