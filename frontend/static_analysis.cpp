@@ -6,6 +6,7 @@
 #include "frontend/settings.h"
 #include "search/eval/evaluate.h"
 #include "search/eval/line_attacks.h"
+#include "tablebases/tablebases.h"
 
 namespace {
 
@@ -13,13 +14,10 @@ namespace {
 // (the display then marks it "  <TB>"). The probe only answers in the endgame
 // stages, so the copy's stage is brought up to date from its material first: the
 // game position itself is never evaluated, so its stage field may be stale.
-// Until the tablebase probe exists no table answers; with it this becomes
-// `return probe_tablebases(pos, score, 0) == 1;` after the stage update.
 bool probe_display_tablebase(Position& pos, int& score) {
     if (!tablebases_enabled) return false;
     pos.game_stage = stage_by_material[clamp_index(pos.white_material + pos.black_material, 255)];
-    (void)score;
-    return false;
+    return probe_tablebases(pos, &score, 0) == 1;
 }
 
 }  // namespace

@@ -1,0 +1,180 @@
+// make_tablebases: writes endgame tables of small classes, solved here by retrograde
+// analysis, as plain files (name.nbw, name.nbb) or compressed ones (name.nbw.emd).
+// The engine's index functions only place each result at its index.
+//
+//   make_tablebases [--compressed] [--block-bits N] [--results] DIR [CLASS ...]
+//   make_tablebases --encode [--block-bits N] INPUT OUTPUT
+//
+// --results also writes name.results: one byte per raw position (side to move, then
+// the squares a1 = 0 of the white king, the black king and the men in name order,
+// 6 bits each), coded like the table entries, 127 for positions that cannot occur.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "tablebases/class_table.h"
+#include "tablebases/index_tables.h"
+#include "tablebases/maker/encoder.h"
+#include "tablebases/maker/solver.h"
+
+namespace {
+
+const char* const DEFAULT_CLASSES[] = {"knk", "kbk", "krk", "kqk", "kpk"};
+
+int fail(const std::string& message) {
+    fprintf(stderr, "make_tablebases: %s\n", message.c_str());
+    return 1;
+}
+
+bool make_directory(const std::string& path) {
+    for (size_t i = 1; i <= path.size(); i++) {
+        if (i < path.size() && path[i] != '/') continue;
+        std::string part = path.substr(0, i);
+        if (mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) return false;
+    }
+    return true;
+}
+
+bool write_bytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+    FILE* f = fopen(path.c_str(), "wb");
+    if (!f) return false;
+    bool ok = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return fclose(f) == 0 && ok;
+}
+
+bool read_bytes(const std::string& path, std::vector<uint8_t>& bytes) {
+    FILE* f = fopen(path.c_str(), "rb");
+    if (!f) return false;
+    bytes.clear();
+    uint8_t buffer[65536];
+    size_t got;
+    while ((got = fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + got);
+    bool ok = !ferror(f);
+    fclose(f);
+    return ok;
+}
+
+int class_id_of(const std::string& name) {
+    for (const EndgameClass& c : endgame_classes)
+        if (name == c.name) return c.id;
+    return -1;
+}
+
+// The table of one side to move: each legal position's result at its index; indexes
+// that no position reaches hold 127. Two positions at one index must agree.
+bool build_table(const maker::Solved& solved, const EndgameClass& c, int side, std::vector<uint8_t>& table,
+                 std::string* error) {
+    const maker::ClassMen& layout = solved.layout;
+    table.clear();
+    std::vector<uint8_t> placed;
+    bool symmetric = (c.flags & CLASS_SYMMETRIC) != 0;
+    uint64_t count = maker::raw_position_count(layout.men);
+    for (uint64_t raw = 0; raw < count; raw++) {
+        int16_t r = solved.result[raw];
+        if (r == maker::RESULT_ILLEGAL) continue;
+        int to_move, squares[maker::MAX_MEN];
+        maker::raw_decode(raw, layout.men, &to_move, squares);
+        if (to_move != side && !symmetric) continue;
+        int32_t lists[2][16] = {};
+        lists[0][TB_KING_SLOT] = squares[0];
+        lists[1][TB_KING_SLOT] = squares[1];
+        int seen[2][6] = {};
+        for (int i = 2; i < layout.men; i++) {
+            int color = layout.color[i], type = layout.type[i];
+            lists[color][3 * (type - 1) + seen[color][type]++] = squares[i];
+        }
+        uint32_t index = c.index_fn[to_move](lists[0], lists[1], TB_NO_EN_PASSANT, 0);
+        if (index >= 0x10000000u) {
+            *error = std::string(c.name) + ": index out of range";
+            return false;
+        }
+        if (index >= table.size()) {
+            table.resize(index + 1, 127);
+            placed.resize(index + 1, 0);
+        }
+        uint8_t byte = maker::result_byte(r);
+        if (placed[index] && table[index] != byte) {
+            *error = std::string(c.name) + ": two positions with different results share index " +
+                     std::to_string(index);
+            return false;
+        }
+        table[index] = byte;
+        placed[index] = 1;
+    }
+    return true;
+}
+
+void results_dump(const maker::Solved& solved, std::vector<uint8_t>& out) {
+    out.resize(solved.result.size());
+    for (size_t i = 0; i < solved.result.size(); i++) out[i] = maker::result_byte(solved.result[i]);
+}
+
+int encode_file(const std::string& input, const std::string& output, const maker::EncodeOptions& options) {
+    std::vector<uint8_t> bytes;
+    if (!read_bytes(input, bytes)) return fail("cannot read " + input);
+    if (bytes.empty()) return fail(input + " is empty");
+    if (!write_bytes(output, maker::encode_compressed(bytes, options))) return fail("cannot write " + output);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool compressed = false, results = false, encode = false;
+    maker::EncodeOptions options;
+    std::vector<std::string> words;
+    for (int i = 1; i < argc; i++) {
+        std::string a = argv[i];
+        if (a == "--compressed") compressed = true;
+        else if (a == "--results") results = true;
+        else if (a == "--encode") encode = true;
+        else if (a == "--block-bits" && i + 1 < argc) options.block_bits = atoi(argv[++i]);
+        else words.push_back(a);
+    }
+    if (options.block_bits < 1 || options.block_bits > 16) return fail("block bits must be 1..16");
+    if (encode) {
+        if (words.size() != 2) return fail("usage: make_tablebases --encode [--block-bits N] INPUT OUTPUT");
+        return encode_file(words[0], words[1], options);
+    }
+    if (words.empty())
+        return fail("usage: make_tablebases [--compressed] [--block-bits N] [--results] DIR [CLASS ...]");
+    std::string dir = words[0];
+    std::vector<std::string> classes(words.begin() + 1, words.end());
+    if (classes.empty()) classes.assign(std::begin(DEFAULT_CLASSES), std::end(DEFAULT_CLASSES));
+    if (!make_directory(dir)) return fail("cannot create " + dir);
+
+    build_tablebase_index_tables();
+    for (const std::string& name : classes) {
+        int id = class_id_of(name);
+        if (id <= 0) return fail("unknown class " + name);
+        std::string error;
+        const maker::Solved* solved = maker::solve_class(name, &error);
+        if (!solved) return fail(error);
+        const EndgameClass& c = endgame_classes[id];
+        int sides = (c.flags & CLASS_SYMMETRIC) ? 1 : 2;
+        for (int side = 0; side < sides; side++) {
+            std::vector<uint8_t> table;
+            if (!build_table(*solved, c, side, table, &error)) return fail(error);
+            std::string path = dir + "/" + name + (side ? ".nbb" : ".nbw");
+            if (table.size() != c.entry_count[side])
+                return fail(path + " holds " + std::to_string(table.size()) + " entries, the class table " +
+                            std::to_string(c.entry_count[side]));
+            if (compressed) {
+                if (!write_bytes(path + ".emd", maker::encode_compressed(table, options)))
+                    return fail("cannot write " + path + ".emd");
+            } else if (!write_bytes(path, table)) {
+                return fail("cannot write " + path);
+            }
+        }
+        if (results) {
+            std::vector<uint8_t> dump;
+            results_dump(*solved, dump);
+            if (!write_bytes(dir + "/" + name + ".results", dump)) return fail("cannot write results of " + name);
+        }
+    }
+    return 0;
+}
