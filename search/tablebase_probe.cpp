@@ -1,11 +1,16 @@
-// No tablebase probe is linked in yet: no table ever answers and the counters stay
-// at zero. This is the one place to connect it.
+// The search's use of the endgame tablebases: the probe below the root and the
+// counters of the statistics, which the tablebase reader keeps.
 #include "search/tablebase_probe.h"
 
-int probe_tablebases_in_search(const Position&, int*, int) { return 0; }
+#include "tablebases/tablebases.h"
 
-int tablebase_probe_count() { return 0; }
+int probe_tablebases_in_search(const Position& pos, int* score, int ply) { return probe_tablebases(pos, score, ply); }
 
-int tablebase_hit_count() { return 0; }
+int tablebase_probe_count() { return tablebase_probes; }
 
-void clear_tablebase_counters() {}
+int tablebase_hit_count() { return tablebase_hits; }
+
+void clear_tablebase_counters() {
+    tablebase_probes = 0;
+    tablebase_hits = 0;
+}

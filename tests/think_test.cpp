@@ -14,6 +14,8 @@
 #include "search/time_control.h"
 #include "search/transposition_table.h"
 #include "support/search_fixture.h"
+#include "support/tablebase_fixture.h"
+#include "tablebases/tablebases.h"
 
 namespace {
 
@@ -301,6 +303,40 @@ TEST_F(Think, FixedDepthSearchIsRepeatable) {
     run(out);
     EXPECT_EQ(node_count + quiescence_node_count, first);
     EXPECT_EQ(iteration_depth, 4);
+}
+
+}  // namespace
+
+namespace {
+
+class ThinkWithTablebases : public Think {
+protected:
+    void SetUp() override {
+        Think::SetUp();
+        reset_tablebases();
+        ASSERT_GT(register_tablebases(tablebase_plain_dir()), 0);
+        tablebases_enabled = 1;
+    }
+    void TearDown() override {
+        reset_tablebases();
+        Think::TearDown();
+    }
+};
+
+TEST_F(ThinkWithTablebases, SearchProbesBelowTheRootAndSeesTheMate) {
+    set_game_fen("8/8/8/4k3/8/8/8/R3K3 w - -");
+    std::string out;
+    const Move m = run(out);
+    EXPECT_NE(m, NO_MOVE);
+    EXPECT_GT(tablebase_hits, 0);
+    EXPECT_GT(search_score, 31767) << "a won table position is a mate score";
+    EXPECT_NE(out.find("EGTB Probes (Hits) : " + std::to_string(tablebase_probes) + "  (" +
+                       std::to_string(tablebase_hits) + ")\n"),
+              std::string::npos)
+        << out;
+    tablebases_enabled = 0;
+    run(out);
+    EXPECT_EQ(tablebase_probes, 0);
 }
 
 }  // namespace
