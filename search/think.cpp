@@ -1,16 +1,397 @@
-// Stand-in until the search is built: it reports that and chooses nothing, so the
-// command loop sees "no move" and never searches again by itself.
 #include "search/think.h"
 
-#include <cstdio>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
 
+#include "board/attacks.h"
+#include "board/game_end.h"
+#include "board/make_move.h"
+#include "board/movegen.h"
+#include "board/notation.h"
+#include "board/position.h"
+#include "board/tables.h"
+#include "frontend/book.h"
 #include "frontend/settings.h"
+#include "search/alpha_beta.h"
+#include "search/eval/evaluate.h"
+#include "search/eval/personality.h"
+#include "search/move_ordering.h"
+#include "search/quiescence.h"
+#include "search/search_output.h"
+#include "search/tablebase_probe.h"
+#include "search/time_control.h"
+#include "search/transposition_table.h"
+#include "search/trap.h"
 
-int input_code = INPUT_NONE;
+int search_score = 0;
+int iteration_depth = 0;
+int search_time_cs = 0;
+char pv_text[PV_TEXT_SIZE] = "";
+int mate_found = 0;
+int root_static_eval = 0;
+int root_legal_moves = 0;
+int window_alpha = -32767;
+int window_beta = 32767;
+int easy_move = 0;
+
+namespace {
+
+constexpr int MAX_PV_MOVES = 128;
+
+// A move played by the engine (book, search or analysis) goes on the game record
+// unless the record is full.
+void play_on_game_record(Move m) {
+    if (game_ply >= MAX_GAME_PLIES - 1) return;
+    game_moves[game_ply] = m;
+    make_move(game_undo[game_ply], game_position, m);
+    ++game_ply;
+    game_moves[game_ply] = NO_MOVE;
+}
+
+// UCI interfaces read castling only as the king's move in coordinates.
+void print_reported_move(Move m, bool pad) {
+    if (uci_mode) {
+        print_move_uci(m, stdout);
+        if (pad) putchar(' ');
+    } else {
+        print_move_coordinates(m, pad, stdout);
+    }
+}
+
+bool irreversible(Move m, const UndoRecord& undo, const Position& after) {
+    if (undo.captured_piece != 0) return true;
+    if (move_is_en_passant(m) || move_promotion(m) != 0) return true;
+    const int piece = after.board[move_to(m)];
+    return piece == PIECE_PAWN || piece == -PIECE_PAWN;
+}
+
+int root_search(Position& p, int alpha, int beta, int root_check) {
+    return search_position(p, alpha, beta, ONE_PLY * iteration_depth, 0, root_check, key_history_count, 0,
+                           NO_MOVE);
+}
+
+}  // namespace
+
+bool is_legal_move(Position& pos, Move m) {
+    if (m == NO_MOVE) return false;
+    Move list[MAX_MOVES];
+    const Move* end = generate_moves(pos, pos.side_to_move, list);
+    for (const Move* it = list; it != end; ++it) {
+        if (*it != m) continue;
+        if (move_is_castling(m)) return is_castle_legal(pos, m) != 0;
+        const int side = pos.side_to_move;
+        UndoRecord undo;
+        make_move(undo, pos, m);
+        const bool legal = in_check(pos, side) == 0;
+        unmake_move(pos, m, undo);
+        return legal;
+    }
+    return false;
+}
+
+Move first_legal_move(Position& pos) {
+    Move list[MAX_MOVES];
+    const Move* end = generate_moves(pos, pos.side_to_move, list);
+    for (const Move* it = list; it != end; ++it) {
+        if (is_legal_move(pos, *it)) return *it;
+    }
+    return NO_MOVE;
+}
+
+int collect_repetition_keys() {
+    memset(key_history, 0, sizeof key_history);
+    Position s = game_position;
+    int n = 0;
+    for (int a = game_ply - 1; a >= 0; --a) {
+        ++n;
+        if (irreversible(game_moves[a], game_undo[a], s)) break;
+        unmake_move(s, game_moves[a], game_undo[a]);
+    }
+    s = game_position;
+    for (int j = 0;; ) {
+        compute_hash_key(s);
+        key_history[n - j] = s.hash_key;
+        if (j == game_ply) break;
+        const int a = game_ply - j - 1;
+        if (irreversible(game_moves[a], game_undo[a], s)) break;
+        unmake_move(s, game_moves[a], game_undo[a]);
+        ++j;
+        if (j > n) break;
+    }
+    return n;
+}
+
+void start_search(Position& pos) {
+    quiescence_node_count = 0;
+    evaluation_count = 0;
+    node_count = 0;
+    first_move_fail_high_count = 0;
+    fail_high_count = 0;
+    memset(history_table, 0, sizeof history_table);
+    for (int i = 0; i < MAX_SEARCH_PLY; ++i) killer_first[i] = killer_second[i] = mate_killer[i] = NO_MOVE;
+
+    stop_search = 0;
+    hash_hit_count = hash_probe_count = hash_store_count = 0;
+    clear_tablebase_counters();
+    lazy_eval_cuts = 0;
+    mate_cut_count = see_cut_count = delta_cut_count = razor_cut_count = 0;
+
+    root_static_eval = search_score = evaluate_for_side_to_move(pos, -32767, 32767);
+
+    panic_mode = 0;
+    if (protocol_mode) {
+        allocate_move_time();
+    } else {
+        quiescence_store_cutoffs = 1;
+        quiescence_store_results = 1;
+    }
+    current_skill = pos.side_to_move == WHITE ? white_skill : black_skill;
+    time_limit = move_time;
+
+    recap_extensions = cmthreat_extensions = check_extensions = 0;
+    revcheck_extensions = onereply_extensions = pawn_extensions = 0;
+    line_printed = 0;
+    mate_found = 0;
+    best_move_time = 0;
+    tracked_best_move = analysis_move = NO_MOVE;
+    easy_move = 0;
+}
+
+int continue_iterating(int score, int next_depth) {
+    if (node_count == 0 || stop_search) return 0;
+    if (min_search_depth >= next_depth) return 1;
+    if (move_time == 0) return 0;
+    const float t = static_cast<float>(get_elapsed_centiseconds() * 0.01);
+    adjust_time_limit(score);
+    // A new iteration starts only while at most two thirds of the allowance are used.
+    if (epd_test_mode) return t <= time_limit;
+    return 1.5f * t <= time_limit;
+}
+
+bool resignation_considered() {
+    // Never while pondering or analysing: nothing is being played then.
+    return !pondering && !epd_test_mode && !analyse_mode && resign_enabled && iteration_depth >= 6 &&
+           own_clock_cs < opponent_clock_cs && root_static_eval < current_skill * 10 - 200;
+}
+
+int maybe_resign(int score) {
+    if (score >= current_skill * 40 - 1000) return 0;
+    printf(protocol_mode ? "resign\n" : "I Resign!\n");
+    game_in_progress = 0;
+    return 1;
+}
+
+void build_pv_string(Position& pos) {
+    pv_text[0] = '\0';
+    size_t length = 0;
+    uint64_t keys[MAX_PV_MOVES + 1];
+    Move moves[MAX_PV_MOVES];
+    UndoRecord undo[MAX_PV_MOVES];
+    int j = 0;
+    for (;;) {
+        keys[j] = pos.hash_key;
+        const HashEntry* e = probe_hash_table(pos);
+        Move m = e ? e->best_move : NO_MOVE;
+        if (j > 3) {
+            for (int k = j - 4; k >= 0; k -= 2) {
+                if (keys[k] == pos.hash_key) {
+                    strcpy(pv_text + length, " &rep.");
+                    length += 6;
+                    m = NO_MOVE;
+                    break;
+                }
+            }
+        }
+        if (m == NO_MOVE || j >= MAX_PV_MOVES || !is_legal_move(pos, m)) break;
+        char san[32];
+        char* san_end = format_move_san(san, m, pos);
+        const size_t san_length = static_cast<size_t>(san_end - san);
+        // Room for a blank, the move and a closing " &rep." at the end of the text.
+        if (length + san_length + 1 + 7 >= sizeof pv_text) break;
+        if (j > 0) pv_text[length++] = ' ';
+        memcpy(pv_text + length, san, san_length);
+        length += san_length;
+        pv_text[length] = '\0';
+        make_move(undo[j], pos, m);
+        moves[j] = m;
+        ++j;
+    }
+    while (j > 0) {
+        --j;
+        unmake_move(pos, moves[j], undo[j]);
+    }
+}
 
 Move think() {
+    // 1. The search works on a copy; the game position changes only when a move is played.
+    Position p = game_position;
     input_code = INPUT_NONE;
-    analyse_mode = 0;
-    printf("The search is not built yet.\n");
-    return NO_MOVE;
+
+    // 2. The book.
+    if (!analyse_mode && book_enabled) {
+        int percent = 0;
+        Move m = probe_opening_book(p, &percent);
+        if (m != NO_MOVE) m = complete_special_flag(m);
+        if (m != NO_MOVE && is_legal_move(p, m)) {
+            if (uci_mode) printf("bestmove ");
+            else if (protocol_mode) printf("move ");
+            print_reported_move(m, true);
+            printf("  <Book %d%%>\n", percent);
+            if (protocol_mode || automove_active) play_on_game_record(m);
+            return m;
+        }
+    }
+
+    // 3-7. Preparation.
+    allocate_hash_tables();
+    key_history_count = collect_repetition_keys();
+    start_search(p);
+    const int root_check = in_check(p, p.side_to_move);
+    printf("Current Position = %.2f\n", root_static_eval * 0.01);
+    root_legal_moves = static_cast<int>(perft(p, 1, 1));
+    if (!protocol_mode) printf("Number of Possible Moves = %d\n\n", root_legal_moves);
+    if (root_legal_moves == 0) {
+        printf(root_check ? "You are in Checkmate!\n" : "You are in Stalemate!\n");
+        if (!analyse_mode) return NO_MOVE;
+    }
+
+    // 8.
+    compute_hash_key(p);
+    read_clock();
+    no_node_expanded = 1;
+    window_beta = global_beta;
+    window_alpha = global_alpha;
+    Move result = NO_MOVE;
+    Move searched_best = NO_MOVE;   // the root's own answer, for a search without tables
+    clear_trap_tables();
+    int s = 0;
+
+    // 9. Iterative deepening.
+    if (root_legal_moves > 0) {
+        for (int d = 2;; ++d) {
+            iteration_depth = d;
+            if (!use_window || d == 2) {
+                s = root_search(p, -32767, 32767, root_check);
+            } else {
+                window_alpha = search_score - window;
+                window_beta = search_score + window;
+                s = root_search(p, window_alpha, window_beta, root_check);
+                if (window_alpha < s && s < window_beta) {
+                    if (!stop_search) line_printed = 0;
+                } else if (!stop_search) {
+                    if (abs(s) > MATE_THRESHOLD) {
+                        if (post_thinking) print_search_line(s, p);
+                    } else {
+                        if (s >= window_beta && post_thinking) print_search_line(s, p);
+                        if (s <= window_alpha) {
+                            window_alpha = -32767;
+                            window_beta = s + 1;
+                        } else {
+                            window_alpha = s - 1;
+                            window_beta = 32767;
+                        }
+                        s = root_search(p, window_alpha, window_beta, root_check);
+                        if (!stop_search && !(window_alpha < s && s < window_beta)) {
+                            window_alpha = -32767;
+                            window_beta = 32767;
+                            s = root_search(p, window_alpha, window_beta, root_check);
+                        }
+                    }
+                }
+                // The easy move: the first root capture is clearly better than any other.
+                easy_move = root_best_other_exchange + easy_move_margin < root_first_exchange &&
+                            search_best_move != NO_MOVE &&
+                            100 * evaluate_exchange(p, move_from(search_best_move), move_to(search_best_move),
+                                                    PROMOTION_PIECE[move_promotion(search_best_move)]) ==
+                                root_first_exchange;
+            }
+            if (search_best_move != NO_MOVE) searched_best = search_best_move;
+
+            // The iteration's result is the root's table entry.
+            HashEntry* e = probe_hash_table(p);
+            const Move entry_move = e && is_legal_move(p, e->best_move) ? e->best_move : NO_MOVE;
+            if (entry_move != NO_MOVE) {
+                result = entry_move;
+                s = e->score;
+            } else if (hash_entry_count == 0) {
+                // Without tables the search's own best move stands.
+                if (searched_best != NO_MOVE) result = searched_best;
+                if (stop_search && result == NO_MOVE) s = search_score;
+            } else {
+                if (!e) printf("Could Not Find First Ply Hash Entry!\n");
+                fprintf(stderr, "No Best Move! Assigning previous\n");
+                if (e) s = e->score;
+                if (stop_search && result == NO_MOVE) s = search_score;
+            }
+            search_score = s;
+            search_best_move = result;
+
+            const bool go_on = analyse_mode ? !stop_search : continue_iterating(s, d + 1) != 0;
+            if (d == 8 || abs(s) > MATE_THRESHOLD || (root_legal_moves <= 1 && !analyse_mode) || !go_on ||
+                no_node_expanded)
+                break;
+        }
+    }
+    // A stop before any iteration found a move: the best move known, else the
+    // first legal one, never no move at all.
+    if (result == NO_MOVE && root_legal_moves > 0)
+        result = searched_best != NO_MOVE && is_legal_move(p, searched_best) ? searched_best : first_legal_move(p);
+
+    // 10-14. Closing the search.
+    search_time_cs = get_elapsed_centiseconds();
+    if (!epd_test_mode && !analyse_mode && own_clock_cs > 100) hash_age();
+    if (!line_printed) print_search_line(s, p);
+    const int resigned = resignation_considered() ? maybe_resign(s) : 0;
+    build_pv_string(p);
+    if (!protocol_mode) print_search_statistics(s);
+    if (input_code == INPUT_RESIGN) input_code = INPUT_STOP;
+
+    // 16. Report and play: never from a pondering or analysing search.
+    if (result != NO_MOVE && !pondering && !analyse_mode) {
+        if (uci_mode) {
+            printf("bestmove ");
+            print_reported_move(result, false);
+            printf("\n");
+        } else if ((automove_active || protocol_mode) && !resigned && input_code != INPUT_STOP) {
+            if (protocol_mode) {
+                printf("move ");
+                print_move_coordinates(result, false, stdout);
+                printf("\n");
+            }
+            play_on_game_record(result);
+            if (input_code == INPUT_MOVE_NOW) input_code = INPUT_NONE;
+        }
+    }
+
+    // 17. Analysis: wait for the next line the poll classifies.
+    if (analyse_mode && !pondering) {
+        while (input_code == INPUT_NONE) {
+            input_code = poll_input();
+            if (input_code == INPUT_NONE) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        switch (input_code) {
+            case INPUT_PLAY_MOVE:
+                if (is_legal_move(game_position, analysis_move)) play_on_game_record(analysis_move);
+                break;
+            case INPUT_UNDO:
+                if (game_ply > 0) {
+                    --game_ply;
+                    unmake_move(game_position, game_moves[game_ply], game_undo[game_ply]);
+                }
+                break;
+            case INPUT_NEW:
+                set_initial_position(game_position);
+                break;
+            default:
+                break;
+        }
+    }
+    // 18-21.
+    if (input_code == INPUT_NONE || input_code == INPUT_STOP || input_code == INPUT_IGNORED) analyse_mode = 0;
+    if (s > MATE_THRESHOLD) mate_found = 1;
+    // A pondering search keeps its tables: they are what it was run for.
+    if (epd_test_mode || (analyse_mode && !pondering)) free_hash_tables();
+    return result;
 }

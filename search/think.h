@@ -1,20 +1,52 @@
 // The think cycle: what the command loop, pondering, annotation and the EPD runner
-// call to choose a move, and the input code the search leaves for the loop.
+// call to choose a move. It answers from the book when it can, otherwise it runs
+// iterative deepening on a copy of the game position, reports the move in the form
+// of the mode, plays it in the modes that play, and in analysis waits for input.
 #pragma once
 
+#include <cstdint>
+
 #include "board/types.h"
+#include "search/input_poll.h"
 
-// InputCode: what the search's input poll saw while it ran.
-constexpr int INPUT_NONE = 0;
-constexpr int INPUT_STOP = 1;
-constexpr int INPUT_PLAY_MOVE = 2;
-constexpr int INPUT_UNDO = 3;
-constexpr int INPUT_NEW = 4;
-constexpr int INPUT_RESIGN = 5;
-constexpr int INPUT_MOVE_NOW = 6;
+constexpr int PV_TEXT_SIZE = 1024;
 
-extern int input_code;
+// Results of the last search.
+extern int search_score;        // root score from the side to move's view
+extern int iteration_depth;     // the iteration being searched or last searched
+extern int search_time_cs;
+extern char pv_text[PV_TEXT_SIZE];
+extern int mate_found;
+
+extern int root_static_eval;
+extern int root_legal_moves;
+extern int window_alpha;
+extern int window_beta;
+extern int easy_move;
 
 // Chooses a move for game_position (and plays it in the modes that play);
-// NO_MOVE when there is none.
+// NO_MOVE when the side to move has none.
 Move think();
+// Counters, tables, clock allowance and skill for a search of the position.
+void start_search(Position& pos);
+// Fills key_history with the game positions since the last irreversible move;
+// returns their count (also left in key_history_count by the caller).
+int collect_repetition_keys();
+// 1 to start the iteration next_depth, 0 to stop.
+int continue_iterating(int score, int next_depth);
+// Whether a finished search may resign: a deep enough search, less time than the
+// opponent, a bad static score, and a game being played (not pondering, analysing
+// or testing).
+bool resignation_considered();
+// 1 when the engine resigned.
+int maybe_resign(int score);
+// The principal variation of the position, from the table's best moves, into
+// pv_text; the position comes back unchanged.
+void build_pv_string(Position& pos);
+
+// Whether m is a legal move of the side to move (as the generator writes it, with
+// its special flag). Moves read from the table are checked with it before they are
+// made.
+bool is_legal_move(Position& pos, Move m);
+// The first legal move in generation order, NO_MOVE when there is none.
+Move first_legal_move(Position& pos);

@@ -32,7 +32,9 @@ int spawn(const EngineOptions& options, const std::string& dir, int* in_fd, int*
     if (pid == 0) {
         dup2(in_pipe[0], 0);
         dup2(out_pipe[1], 1);
-        dup2(err_pipe[1], 2);
+        // A session reads no standard error: it goes to /dev/null, not to a pipe nobody reads.
+        if (err_fd) dup2(err_pipe[1], 2);
+        else if (int null_fd = open("/dev/null", O_WRONLY); null_fd >= 0) dup2(null_fd, 2);
         for (int fd : {in_pipe[0], in_pipe[1], out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]}) close(fd);
         if (chdir(dir.c_str()) != 0) _exit(126);
         for (const auto& [name, value] : options.env) {

@@ -1,0 +1,30 @@
+// Move ordering for the search: legality filtering where it is cheap, an ordering
+// score for every kept move (hash move, captures by exchange value, killers,
+// history, low-skill noise), and the lazy selection of the best remaining move.
+#pragma once
+
+#include <cstdint>
+
+#include "board/types.h"
+
+struct ScoredMove {
+    Move move;
+    int32_t score;   // higher is tried earlier
+};
+
+// Scores the moves [begin, end) of the node at `ply` into `out` in list order and
+// returns how many were kept. An illegal castling is dropped, and in check every
+// move that leaves the king attacked. The position is made and unmade on and comes
+// back unchanged.
+int score_moves(const Move* begin, const Move* end, Position& pos, ScoredMove* out, int ply,
+                Move hash_move, int check_kind);
+// Brings the highest-scored entry of [start, end) to start (the first of equal
+// scores wins) and returns it.
+ScoredMove& pick_best_move(ScoredMove* list, int start, int end);
+
+// A castling move: special, from the first or eighth rank.
+inline bool move_is_castling(Move m) {
+    return move_is_special(m) && ((move_from(m) >> 3) == 0 || (move_from(m) >> 3) == 7);
+}
+// An en-passant capture: special, from ranks 2 to 7.
+inline bool move_is_en_passant(Move m) { return move_is_special(m) && !move_is_castling(m); }

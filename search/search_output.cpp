@@ -1,0 +1,159 @@
+#include "search/search_output.h"
+
+#include <cinttypes>
+#include <cstring>
+
+#include "board/tables.h"
+#include "frontend/settings.h"
+#include "search/alpha_beta.h"
+#include "search/eval/evaluate.h"
+#include "search/eval/personality.h"
+#include "search/quiescence.h"
+#include "search/tablebase_probe.h"
+#include "search/think.h"
+#include "search/time_control.h"
+#include "search/transposition_table.h"
+
+int line_printed = 0;
+int64_t mate_cut_count = 0;
+int best_move_time = 0;
+Move tracked_best_move = NO_MOVE;
+
+namespace {
+
+inline double total_nodes() { return static_cast<double>(node_count + quiescence_node_count); }
+
+// A padded count followed by its text.
+void print_count(int64_t n, int width, const char* after) {
+    pad_number(n, width);
+    printf("%" PRId64 "%s", n, after);
+}
+
+}  // namespace
+
+void pad_number(int64_t n, int width) {
+    int length = n < 0 ? 1 : 0;
+    uint64_t magnitude = n < 0 ? static_cast<uint64_t>(-(n + 1)) + 1 : static_cast<uint64_t>(n);
+    do {
+        ++length;
+        magnitude /= 10;
+    } while (magnitude != 0);
+    for (int i = width + 1 - length; i > 0; --i) putchar(' ');
+}
+
+void print_move_uci(Move m, FILE* out) {
+    if (m == NO_MOVE) return;
+    const int from = move_from(m);
+    const int to = move_to(m);
+    fprintf(out, "%c%c%c%c", 'a' + (from & 7), '8' - (from >> 3), 'a' + (to & 7), '8' - (to >> 3));
+    static const char PROMOTION_LETTER[8] = {0, 'q', 'r', 'n', 'b', 0, 0, 0};
+    if (const char p = PROMOTION_LETTER[move_promotion(m)]) fputc(p, out);
+}
+
+void print_pv(Position& pos) {
+    build_pv_string(pos);
+    printf("%s\n", pv_text);
+}
+
+void print_search_line(int score, Position& pos) {
+    const int t = get_elapsed_centiseconds();
+    if (epd_test_mode) {
+        Position scratch = pos;
+        compute_hash_key(scratch);
+        const HashEntry* e = probe_hash_table(scratch);
+        if (e && e->best_move != NO_MOVE && e->best_move != tracked_best_move) {
+            best_move_time = t;
+            tracked_best_move = e->best_move;
+        }
+    }
+    // At the console the first line of a stretch waits for 0.4 s, or a tenth of the
+    // move time when that is shorter, unless the score is a mate.
+    if (!line_printed && !protocol_mode && score <= MATE_THRESHOLD && 10 * move_time > t && t <= 39) return;
+    line_printed = 1;
+    print_search_line_fields(score, t, node_count, quiescence_node_count, pos);
+}
+
+void print_search_line_fields(int score, int t, uint64_t main_nodes, uint64_t quiescence_nodes, Position& pos) {
+    if (uci_mode) {
+        build_pv_string(pos);
+        printf("info depth %d time %d nodes %.0f ", iteration_depth, t * 10, static_cast<double>(main_nodes));
+        printf("tbhits %d score %d pv %s\n", tablebase_hit_count(), score, pv_text);
+        return;
+    }
+
+    pad_number(iteration_depth, 2);
+    printf("%d ", iteration_depth);
+    const char mark = score >= window_beta ? '!' : (score <= window_alpha ? '?' : ' ');
+    if (!protocol_mode && score > MATE_THRESHOLD) {
+        const int m = 32767 - score;
+        if (m <= 9) putchar(' ');
+        printf("Mate%d ", m);
+    } else if (!protocol_mode && score < -MATE_THRESHOLD) {
+        if (score < -32757) putchar(' ');
+        printf("Lost%d ", score + 32767);
+    } else if (!protocol_mode && score > 9999) {
+        printf("   Won ");
+    } else if (!protocol_mode && score < -9999) {
+        printf("  Lost ");
+    } else {
+        pad_number(score, 5);
+        printf("%d%c", score, mark);
+    }
+    pad_number(t, 6);
+    printf("%d", t);
+    const uint64_t all_nodes = main_nodes + quiescence_nodes;
+    pad_number(static_cast<int64_t>(all_nodes), 10);
+    printf("%.0f   ", static_cast<double>(all_nodes));
+    print_pv(pos);
+}
+
+void print_status_line() {
+    printf("stat01: %d %.0f %d %d %d\n", get_elapsed_centiseconds(), total_nodes(), iteration_depth,
+           root_legal_moves - root_move_index - 1, root_legal_moves);
+}
+
+void print_search_statistics(int score) {
+    const int cs = get_elapsed_centiseconds();
+    const int seconds = cs / 100;
+    if (seconds > 999) printf("\nTime Taken : %d Seconds\n", seconds);
+    else if (seconds > 99) printf("\nSearch Time : %.1f Seconds\n", cs * 0.01);
+    else printf("\nSearch Time : %.2f Seconds\n", cs * 0.01);
+
+    const double n = total_nodes();
+    const double qui = n > 0 ? 100.0 * static_cast<double>(quiescence_node_count) / n : 0.0;
+    printf("Total Nodes Searched   : %.0f  (%.1f%% Qui)\n", n, qui);
+    printf("Total Nodes Evaluated  : %.0f\n", static_cast<double>(evaluation_count));
+
+    printf("Cuts       : Delta ");
+    print_count(delta_cut_count, 7, "  : SEE     ");
+    print_count(see_cut_count, 6, "  : Mate     ");
+    print_count(mate_cut_count, 5, "\n");
+    printf("           : Razor  ");
+    print_count(razor_cut_count, 6, "  : Eval    ");
+    print_count(lazy_eval_cuts, 6, "\n");
+
+    printf("Extensions : Check ");
+    print_count(check_extensions, 7, "  : OneRep  ");
+    print_count(onereply_extensions, 6, "  : CMThreat ");
+    print_count(cmthreat_extensions, 5, "\n           : Pawn  ");
+    print_count(pawn_extensions, 7, "  : Recap   ");
+    print_count(recap_extensions, 6, "  : RevCheck ");
+    print_count(revcheck_extensions, 5, "\n");
+
+    printf("Hash Stores (Size) : %" PRId64 "  (%d)\n", hash_store_count, hash_entry_count);
+    if (!use_hash) hash_hit_count = hash_probe_count = 0;
+    printf("Hash Probes (Hits) : %" PRId64 "  (%" PRId64 ")\n", hash_probe_count, hash_hit_count);
+    printf("EGTB Probes (Hits) : %d  (%d)\n", tablebase_probe_count(), tablebase_hit_count());
+    if (fail_high_count > 0)
+        printf("Move Ordering      : %.1f%%\n",
+               100.0 * static_cast<double>(first_move_fail_high_count) / static_cast<double>(fail_high_count));
+    else
+        printf("Move Ordering      : N/A\n");
+
+    printf("Best Move = ");
+    const size_t first = strcspn(pv_text, " ");
+    fwrite(pv_text, 1, first, stdout);
+    printf("\n");
+    printf("Move Score = %d\n", score);
+    if (easy_move) printf("(Easy Move)\n");
+}

@@ -1,0 +1,27 @@
+// What the search says: thinking lines in the console, xboard and UCI forms, the
+// principal variation, the "stat01" status line and the statistics block.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "board/types.h"
+
+extern int line_printed;         // a thinking line was printed since it was last cleared
+extern int64_t mate_cut_count;   // printed with the cuts; nothing counts it
+extern int best_move_time;       // EPD runs: centiseconds until the root's best move last changed
+extern Move tracked_best_move;
+
+// Blanks so that n, printed next, ends width + 1 columns after the first blank.
+void pad_number(int64_t n, int width);
+// One thinking line for the root position of the running search.
+void print_search_line(int score, Position& pos);
+// The line itself for elapsed centiseconds t and the two node counts.
+void print_search_line_fields(int score, int t, uint64_t main_nodes, uint64_t quiescence_nodes, Position& pos);
+// The principal variation of the position and a newline.
+void print_pv(Position& pos);
+void print_search_statistics(int score);
+// "stat01: ..." for an analysing interface.
+void print_status_line();
+// A move as a UCI interface reads it: coordinates, castling as the king's move.
+void print_move_uci(Move m, FILE* out);

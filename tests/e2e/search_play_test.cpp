@@ -1,0 +1,165 @@
+// The engine choosing and playing moves in its three command languages.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <string>
+
+#include "e2e/engine_runner.h"
+
+namespace {
+
+const char* const BACK_RANK_MATE = "6k1/5ppp/8/8/8/8/5PPP/R5K1 w - -";
+const char* const ONLY_KXG1 = "7k/8/8/8/8/8/r7/6rK w - -";
+const char* const CASTLING_MATES = "8/8/8/8/7Q/2N2k2/8/3NK2R w K -";
+
+bool has_line(const std::string& out, const std::string& line) {
+    return ("\n" + out).find("\n" + line + "\n") != std::string::npos;
+}
+
+// The line that begins with `start`, once it is complete ("" when it never is).
+std::string line_starting(EngineSession& session, const std::string& start, double seconds = 30) {
+    if (!session.wait_for(start, seconds)) return "";
+    for (int i = 0; i < 100; ++i) {
+        const std::string& out = session.output();
+        const size_t at = out.find(start);
+        const size_t end = out.find('\n', at);
+        if (end != std::string::npos) return out.substr(at, end + 1 - at);
+        session.wait_for(start + "\n", 0.05);
+    }
+    return "";
+}
+
+EngineRun run_ok(const std::string& input) {
+    EngineRun run = run_engine(input);
+    EXPECT_FALSE(run.timed_out) << input;
+    EXPECT_EQ(run.exit_code, 0) << input;
+    return run;
+}
+
+// "Total Nodes Searched" of every search in a console transcript.
+std::vector<std::string> node_counts(const std::string& out) {
+    static const std::regex nodes(R"(Total Nodes Searched   : (\d+) )");
+    std::vector<std::string> counts;
+    for (std::sregex_iterator it(out.begin(), out.end(), nodes), end; it != end; ++it) counts.push_back((*it)[1]);
+    return counts;
+}
+
+TEST(SearchPlay, MateInOneInEachLanguage) {
+    EngineRun xboard = run_ok(std::string("xboard\nsetboard ") + BACK_RANK_MATE + "\ngo\n");
+    EXPECT_TRUE(has_line(xboard.out, "move a1a8")) << xboard.out;
+    EXPECT_TRUE(has_line(xboard.out, "1-0 {White Mates}")) << xboard.out;
+
+    EngineRun uci = run_ok(std::string("uci\nposition ") + BACK_RANK_MATE + "\ngo\n");
+    EXPECT_TRUE(has_line(uci.out, "bestmove a1a8")) << uci.out;
+
+    EngineRun castling = run_ok(std::string("xboard\nsetboard ") + CASTLING_MATES + "\ngo\n");
+    EXPECT_TRUE(has_line(castling.out, "move O-O")) << castling.out;
+
+    EngineRun console = run_ok(std::string("setboard ") + BACK_RANK_MATE + "\ncomp\nfen\n");
+    EXPECT_TRUE(has_line(console.out, "Best Move = Ra8#")) << console.out;
+    EXPECT_NE(console.out.find("FEN is : 6k1/5ppp/8/8/8/8/5PPP/R5K1 w - -\n"), std::string::npos) << "COMP plays nothing";
+}
+
+TEST(SearchPlay, ForcedSingleMove) {
+    EngineRun xboard = run_ok(std::string("xboard\nsetboard ") + ONLY_KXG1 + "\ngo\n");
+    EXPECT_TRUE(has_line(xboard.out, "move h1g1")) << xboard.out;
+    EngineRun uci = run_ok(std::string("uci\nposition ") + ONLY_KXG1 + "\ngo\n");
+    EXPECT_TRUE(has_line(uci.out, "bestmove h1g1")) << uci.out;
+}
+
+TEST(SearchPlay, FixedDepthConsoleSearchCountsTheSameNodesOnEveryRunAndWidth) {
+    const std::string input = "st 0\nsd 6\ncomp\ne4\ncomp\nquit\n";
+    EngineRun first = run_ok(input);
+    EngineRun second = run_ok(input);
+    const std::vector<std::string> counts = node_counts(first.out);
+    ASSERT_EQ(counts.size(), 2u) << first.out;
+    EXPECT_EQ(node_counts(second.out), counts);
+
+    // The other width must search exactly the same tree.
+    const std::string tested = engine_binary();
+    for (const char* name : {"osvarin", "osvarin32"}) {
+        const std::string other = std::string(OSVARIN_BUILD_DIR) + "/" + name;
+        if (std::filesystem::path(other).filename() == std::filesystem::path(tested).filename() ||
+            !std::filesystem::exists(other))
+            continue;
+        setenv("OSVARIN_BINARY", other.c_str(), 1);
+        EngineRun run = run_engine(input);
+        setenv("OSVARIN_BINARY", tested.c_str(), 1);
+        EXPECT_EQ(node_counts(run.out), counts) << name;
+    }
+}
+
+TEST(SearchPlay, UciAnswersAndReportsCastlingAsTheKingsMove) {
+    EngineSession uci;
+    uci.send("uci");
+    ASSERT_TRUE(uci.wait_for("uciok\n", 10)) << uci.output();
+    EXPECT_NE(uci.output().find("id name Osvarin vrev 11 ZQ\nid author Tambrel\nuciok\n"), std::string::npos);
+    uci.send("isready");
+    ASSERT_TRUE(uci.wait_for("readyok\n", 10));
+    // Only castling mates: the king's move in coordinates (xboard reads "O-O").
+    uci.send(std::string("position ") + CASTLING_MATES);
+    uci.send("go");
+    EXPECT_EQ(line_starting(uci, "bestmove "), "bestmove e1g1\n");
+    uci.send("isready");
+    EXPECT_TRUE(uci.wait_for("readyok\n", 10)) << "one search per go, then the next line is read";
+    uci.send("quit");
+    EXPECT_EQ(uci.wait_exit(10), 0);
+}
+
+TEST(SearchPlay, StopAtOnceStillAnswersWithAMove) {
+    EngineSession uci;
+    uci.send("uci");
+    uci.send("position startpos");
+    uci.send("go");
+    uci.send("stop");
+    EXPECT_TRUE(std::regex_match(line_starting(uci, "bestmove "), std::regex(R"(bestmove [a-h][1-8][a-h][1-8]\n)")))
+        << uci.output();
+
+    EngineSession xboard;
+    xboard.send("xboard");
+    xboard.send("new");
+    xboard.send("go");
+    xboard.send("?");
+    EXPECT_TRUE(std::regex_match(line_starting(xboard, "move "), std::regex(R"(move [a-h][1-8][a-h][1-8]\n)")))
+        << xboard.output();
+}
+
+TEST(SearchPlay, ConsoleAutoPlaysThePlies) {
+    EngineRun run = run_ok("st 0\nsd 3\nauto 3\nfen\n");
+    EXPECT_NE(run.out.find("Doing Automoves for 3 ply\n"), std::string::npos);
+    EXPECT_EQ(node_counts(run.out).size(), 3u);
+    EXPECT_TRUE(std::regex_search(run.out, std::regex(R"(FEN is : \S+ b )"))) << "three plies: black to move";
+}
+
+TEST(SearchPlay, ConsoleGoRepeatsUntilAStopLine) {
+    EngineRun run = run_ok("st 0\nsd 2\ngo\nstop\nfen\n");
+    EXPECT_GE(node_counts(run.out).size(), 1u);
+    EXPECT_NE(run.out.find("FEN is : rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -\n"), std::string::npos)
+        << "GO shows its move at the console and plays nothing";
+    // Ended input ends the repetition.
+    run_ok("st 0\nsd 2\ngo\n");
+}
+
+TEST(SearchPlay, ConsoleAnalysisTakesMovesUndoAndExit) {
+    EngineRun run = run_ok("analyze\ne4\n.\nundo\nd4\nexit\nfen\n");
+    EXPECT_NE(run.out.find("Analyse mode: 'exit' to stop\n"), std::string::npos);
+    EXPECT_NE(run.out.find("stat01: "), std::string::npos);
+    EXPECT_NE(run.out.find("FEN is : rnbqkbnr/pppppppp/8/8/3P4/8/PPP1PPPP/RNBQKBNR b KQkq d3\n"), std::string::npos)
+        << run.out;
+}
+
+TEST(SearchPlay, XboardResignLineStopsWithoutAMove) {
+    EngineSession xboard;
+    xboard.send("xboard");
+    xboard.send("new");
+    xboard.send("time 100000");
+    xboard.send("go");
+    xboard.send("resign");
+    xboard.send("fen");
+    ASSERT_TRUE(xboard.wait_for("FEN is : ", 60)) << xboard.output();
+    EXPECT_EQ(xboard.output().find("move "), std::string::npos) << xboard.output();
+}
+
+}  // namespace

@@ -1,0 +1,342 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "board/make_move.h"
+#include "board/position.h"
+#include "board/tables.h"
+#include "frontend/settings.h"
+#include "platform/platform.h"
+#include "search/alpha_beta.h"
+#include "search/quiescence.h"
+#include "search/search_output.h"
+#include "search/think.h"
+#include "search/time_control.h"
+#include "search/transposition_table.h"
+#include "support/search_fixture.h"
+#include "support/tablebase_fixture.h"
+#include "tablebases/tablebases.h"
+
+namespace {
+
+class Think : public SearchTest {
+protected:
+    void SetUp() override {
+        SearchTest::SetUp();
+        move_time = 0.0f;   // fixed depth: min_search_depth plies, no clock
+        min_search_depth = 3;
+        post_thinking = 0;
+    }
+    // think() with its output.
+    Move run(std::string& out) {
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const Move m = think();
+        out = testing::internal::GetCapturedStdout();
+        testing::internal::GetCapturedStderr();
+        return m;
+    }
+    static bool has_line(const std::string& out, const std::string& line) {
+        return ("\n" + out).find("\n" + line + "\n") != std::string::npos;
+    }
+};
+
+const char* const BACK_RANK_MATE = "6k1/5ppp/8/8/8/8/5PPP/R5K1 w - -";
+
+TEST_F(Think, ConsoleShowsTheMoveWithoutPlayingIt) {
+    set_game_fen(BACK_RANK_MATE);
+    std::string out;
+    EXPECT_EQ(move_text(run(out)), "a1a8");
+    EXPECT_EQ(game_ply, 0);
+    EXPECT_NE(out.find("Number of Possible Moves = "), std::string::npos);
+    EXPECT_TRUE(has_line(out, "Best Move = Ra8#")) << out;
+    EXPECT_EQ(mate_found, 1);
+    EXPECT_EQ(out.find("move "), std::string::npos);
+}
+
+TEST_F(Think, XboardPlaysTheMove) {
+    protocol_mode = 1;
+    set_game_fen(BACK_RANK_MATE);
+    std::string out;
+    run(out);
+    EXPECT_TRUE(has_line(out, "move a1a8")) << out;
+    EXPECT_EQ(game_ply, 1);
+    EXPECT_EQ(move_text(game_moves[0]), "a1a8");
+    EXPECT_EQ(game_moves[1], NO_MOVE);
+    EXPECT_EQ(out.find("Number of Possible Moves"), std::string::npos);
+}
+
+TEST_F(Think, UciReportsWithoutPlaying) {
+    protocol_mode = uci_mode = 1;
+    set_game_fen(BACK_RANK_MATE);
+    std::string out;
+    run(out);
+    EXPECT_TRUE(has_line(out, "bestmove a1a8")) << out;
+    EXPECT_EQ(game_ply, 0);
+}
+
+TEST_F(Think, SingleLegalMoveSearchesTwoPlies) {
+    protocol_mode = 1;
+    min_search_depth = 5;
+    set_game_fen("7k/8/8/8/8/8/r7/6rK w - -");   // only Kxg1
+    std::string out;
+    run(out);
+    EXPECT_TRUE(has_line(out, "move h1g1")) << out;
+    EXPECT_EQ(iteration_depth, 2);
+}
+
+TEST_F(Think, NoLegalMove) {
+    protocol_mode = 1;
+    set_game_fen("7k/6Q1/6K1/8/8/8/8/8 b - -");
+    std::string out;
+    EXPECT_EQ(run(out), NO_MOVE);
+    EXPECT_NE(out.find("You are in Checkmate!\n"), std::string::npos);
+    EXPECT_EQ(out.find("move"), std::string::npos);
+    set_game_fen("7k/5Q2/6K1/8/8/8/8/8 b - -");
+    EXPECT_EQ(run(out), NO_MOVE);
+    EXPECT_NE(out.find("You are in Stalemate!\n"), std::string::npos);
+}
+
+TEST_F(Think, StopBeforeAnyMoveStillAnswersWithALegalMove) {
+    protocol_mode = 1;
+    for (const char* stop : {"?\n", "stop\n"}) {
+        for (int uci : {0, 1}) {
+            uci_mode = uci;
+            set_initial_position(game_position);
+            clear_game_record();
+            free_hash_tables();
+            input_set_test_text(stop);
+            std::string out;
+            const Move m = run(out);
+            const bool plays = stop[0] == '?' || uci;
+            const std::string word = uci ? "bestmove " : "move ";
+            if (plays) {
+                ASSERT_NE(m, NO_MOVE) << stop;
+                EXPECT_TRUE(has_line(out, word + move_text(m))) << out;
+            }
+            EXPECT_EQ(out.find(word + "\n"), std::string::npos) << out;
+            EXPECT_EQ(game_ply, plays && !uci ? 1 : 0) << stop << uci;
+        }
+    }
+    uci_mode = 0;
+}
+
+TEST_F(Think, ResignLineStopsAndNothingIsPlayed) {
+    protocol_mode = 1;
+    input_set_test_text("resign\n");
+    std::string out;
+    run(out);
+    EXPECT_EQ(input_code, INPUT_STOP);
+    EXPECT_EQ(out.find("move "), std::string::npos);
+    EXPECT_EQ(game_ply, 0);
+}
+
+TEST_F(Think, AnalysisAppliesTypedMovesAndNeverReports) {
+    protocol_mode = uci_mode = 1;
+    analyse_mode = 1;
+    min_search_depth = 2;
+    allocate_hash_tables();
+    input_set_test_text("e2e4\n");
+    std::string out;
+    run(out);
+    EXPECT_EQ(input_code, INPUT_PLAY_MOVE);
+    EXPECT_EQ(analyse_mode, 1);
+    EXPECT_EQ(game_ply, 1);
+    EXPECT_EQ(out.find("bestmove"), std::string::npos) << out;
+    EXPECT_EQ(hash_entry_count, 0) << "an analysis frees its tables";
+    input_set_test_text("undo\n");
+    run(out);
+    EXPECT_EQ(game_ply, 0);
+    input_set_test_text("exit\n");
+    run(out);
+    EXPECT_EQ(input_code, INPUT_STOP);
+    EXPECT_EQ(analyse_mode, 0);
+    // Ended input ends the wait as well.
+    analyse_mode = 1;
+    input_set_test_text("");
+    run(out);
+    EXPECT_EQ(analyse_mode, 0);
+    uci_mode = 0;
+}
+
+TEST_F(Think, PonderingNeitherPlaysNorReports) {
+    protocol_mode = 1;
+    pondering = analyse_mode = 1;
+    set_game_fen(BACK_RANK_MATE);
+    std::string out;
+    run(out);
+    EXPECT_EQ(out.find("move "), std::string::npos);
+    EXPECT_EQ(game_ply, 0);
+    EXPECT_GT(hash_entry_count, 0) << "pondering keeps the tables it warmed";
+    pondering = analyse_mode = 0;
+}
+
+TEST_F(Think, ResignationNeverWhileAnalysing) {
+    resign_enabled = 1;
+    iteration_depth = 6;
+    own_clock_cs = 100;
+    opponent_clock_cs = 200;
+    root_static_eval = -500;
+    EXPECT_TRUE(resignation_considered());
+    analyse_mode = 1;
+    EXPECT_FALSE(resignation_considered());
+    analyse_mode = 0;
+    pondering = 1;
+    EXPECT_FALSE(resignation_considered());
+    pondering = 0;
+    own_clock_cs = 300;
+    EXPECT_FALSE(resignation_considered());
+}
+
+TEST_F(Think, ResignsBelowTheSkillThreshold) {
+    protocol_mode = 1;
+    game_in_progress = 1;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(maybe_resign(-600), 0);
+    EXPECT_EQ(maybe_resign(-601), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "resign\n");
+    EXPECT_EQ(game_in_progress, 0);
+    current_skill = 1;
+    protocol_mode = 0;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(maybe_resign(-960), 0);
+    EXPECT_EQ(maybe_resign(-961), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "I Resign!\n");
+    current_skill = 10;
+}
+
+TEST_F(Think, ContinueIterating) {
+    read_clock();
+    node_count = 0;
+    stop_search = 0;
+    EXPECT_EQ(continue_iterating(0, 3), 0) << "nothing searched";
+    node_count = 100;
+    min_search_depth = 5;
+    EXPECT_EQ(continue_iterating(0, 5), 1);
+    EXPECT_EQ(continue_iterating(0, 6), 0) << "move_time 0 ends at the minimum depth";
+    move_time = 10.0f;
+    search_score = 0;
+    EXPECT_EQ(continue_iterating(0, 6), 1);
+    stop_search = 1;
+    EXPECT_EQ(continue_iterating(0, 3), 0);
+    stop_search = 0;
+}
+
+TEST_F(Think, RepetitionKeysSinceTheLastIrreversibleMove) {
+    compute_hash_key(game_position);
+    const uint64_t start = game_position.hash_key;
+    for (const char* m : {"g1f3", "g8f6", "f3g1", "f6g8"}) play_game_move(m);
+    EXPECT_EQ(collect_repetition_keys(), 4);
+    EXPECT_EQ(key_history[0], start);
+    EXPECT_EQ(key_history[4], start);
+    EXPECT_NE(key_history[2], start);
+
+    set_initial_position(game_position);
+    clear_game_record();
+    play_game_move("e2e4");
+    Position after_e4 = game_position;
+    compute_hash_key(after_e4);
+    play_game_move("g8f6");
+    EXPECT_EQ(collect_repetition_keys(), 2);
+    EXPECT_EQ(key_history[1], after_e4.hash_key);
+    EXPECT_EQ(key_history[0], 0u) << "nothing before the irreversible move";
+}
+
+TEST_F(Think, RepeatedPositionIsADrawInTheSearch) {
+    // After Nf3 Nf6 Ng1 Ng8 the start position stands again: the repetition is seen
+    // below the root.
+    for (const char* m : {"g1f3", "g8f6", "f3g1", "f6g8", "g1f3", "g8f6"}) play_game_move(m);
+    key_history_count = collect_repetition_keys();
+    Position p = game_position;
+    compute_hash_key(p);
+    // f3g1 now repeats the position four plies back with black to move.
+    Move m = generated_move(p, "f3g1");
+    UndoRecord undo;
+    make_move(undo, p, m);
+    EXPECT_EQ(is_draw_in_search(p, 1, key_history_count + 1, 1), 1);
+    unmake_move(p, m, undo);
+}
+
+TEST_F(Think, PrincipalVariationFromTheTable) {
+    allocate_hash_tables();
+    Position p = game_position;
+    compute_hash_key(p);
+    Position walk = p;
+    for (const char* m : {"g1f3", "g8f6", "f3g1", "f6g8"}) {
+        const Move move = generated_move(walk, m);
+        hash_store(walk, 0, move, 8, BOUND_EXACT, 0, 0);
+        UndoRecord undo;
+        make_move(undo, walk, move);
+    }
+    Position before = p;
+    build_pv_string(p);
+    EXPECT_STREQ(pv_text, "Nf3 Nf6 Ng1 Ng8 &rep.");
+    EXPECT_EQ(piece_differences(before, p), "");
+
+    // A stored move that is not legal ends the walk before it is made.
+    free_hash_tables();
+    allocate_hash_tables();
+    hash_store(p, 0, make_move_word(square_named("e2"), square_named("e5")), 8, BOUND_EXACT, 0, 0);
+    build_pv_string(p);
+    EXPECT_STREQ(pv_text, "");
+    EXPECT_EQ(piece_differences(before, p), "");
+}
+
+TEST_F(Think, LegalityOfMovesFromTheTable) {
+    Position p = game_position;
+    EXPECT_TRUE(is_legal_move(p, generated_move(p, "e2e4")));
+    EXPECT_FALSE(is_legal_move(p, make_move_word(square_named("e2"), square_named("e5"))));
+    EXPECT_FALSE(is_legal_move(p, make_move_word(square_named("e7"), square_named("e5"))));
+    EXPECT_FALSE(is_legal_move(p, NO_MOVE));
+    Position pinned = position_from_fen("4k3/4r3/8/8/8/8/4B3/4K3 w - -");
+    EXPECT_FALSE(is_legal_move(pinned, generated_move(pinned, "e2d3")));
+    EXPECT_EQ(move_text(first_legal_move(p)), "a2a4");
+}
+
+TEST_F(Think, FixedDepthSearchIsRepeatable) {
+    min_search_depth = 4;
+    game_srand(5);
+    std::string out;
+    run(out);
+    const uint64_t first = node_count + quiescence_node_count;
+    free_hash_tables();
+    run(out);
+    EXPECT_EQ(node_count + quiescence_node_count, first);
+    EXPECT_EQ(iteration_depth, 4);
+}
+
+}  // namespace
+
+namespace {
+
+class ThinkWithTablebases : public Think {
+protected:
+    void SetUp() override {
+        Think::SetUp();
+        reset_tablebases();
+        ASSERT_GT(register_tablebases(tablebase_plain_dir()), 0);
+        tablebases_enabled = 1;
+    }
+    void TearDown() override {
+        reset_tablebases();
+        Think::TearDown();
+    }
+};
+
+TEST_F(ThinkWithTablebases, SearchProbesBelowTheRootAndSeesTheMate) {
+    set_game_fen("8/8/8/4k3/8/8/8/R3K3 w - -");
+    std::string out;
+    const Move m = run(out);
+    EXPECT_NE(m, NO_MOVE);
+    EXPECT_GT(tablebase_hits, 0);
+    EXPECT_GT(search_score, 31767) << "a won table position is a mate score";
+    EXPECT_NE(out.find("EGTB Probes (Hits) : " + std::to_string(tablebase_probes) + "  (" +
+                       std::to_string(tablebase_hits) + ")\n"),
+              std::string::npos)
+        << out;
+    tablebases_enabled = 0;
+    run(out);
+    EXPECT_EQ(tablebase_probes, 0);
+}
+
+}  // namespace
