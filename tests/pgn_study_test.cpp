@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -40,7 +41,10 @@ class Study : public ::testing::Test {
         game_ply = 1;
         position_ = game_position;
         std::copy(std::begin(game_moves), std::end(game_moves), moves_);
+        // Tests run side by side in processes of their own: each gets its own file, with
+        // a name short enough for the file question.
         dir_ = testing::TempDir();
+        pgn_path_ = dir_ + "study" + std::to_string(getpid()) + ".pgn";
     }
     void TearDown() override {
         EXPECT_EQ(game_ply, 1);
@@ -48,14 +52,14 @@ class Study : public ::testing::Test {
         EXPECT_EQ(position_differences(game_position, position_), "");
         free_opening_book();
         set_initial_position(game_position);
+        remove(pgn_path_.c_str());
     }
 
     std::string write_pgn(const std::string& text) {
-        std::string path = dir_ + "study_test.pgn";
-        FILE* f = fopen(path.c_str(), "w");
+        FILE* f = fopen(pgn_path_.c_str(), "w");
         fputs(text.c_str(), f);
         fclose(f);
-        return path;
+        return pgn_path_;
     }
 
     // Runs STUDY on the file with the answers after the file name.
@@ -91,6 +95,7 @@ class Study : public ::testing::Test {
     Position position_;
     Move moves_[MAX_GAME_PLIES];
     std::string dir_;
+    std::string pgn_path_;
 };
 
 const char SUMMARY_TAIL[] = "\nType 'savebook' to write out the new positions\n\n";
