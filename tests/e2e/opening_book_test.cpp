@@ -9,7 +9,7 @@
 namespace {
 
 const std::string START_KEY = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -";
-const std::string AFTER_E4_E5_KEY = "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq -";
+const std::string AFTER_E4_E5_KEY = "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq e6";
 
 // A small book: the start position, and the position after 1.e4 e5.
 const std::string SMALL_BOOK = START_KEY + "\r\ne2e4{1}\r\n" + AFTER_E4_E5_KEY + "\r\ng1f3{5}   f1c4{0}\r\n#END#";

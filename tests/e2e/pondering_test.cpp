@@ -51,7 +51,20 @@ TEST(Pondering, XboardPondersAfterItsMoveUntilTheReplyArrives) {
     EXPECT_EQ(last_fen_side(out), "b") << out;
     EXPECT_EQ(out.find("Illegal"), std::string::npos) << out;
     EXPECT_EQ(out.find("Error"), std::string::npos) << out;
-    EXPECT_EQ(count_of(out, "Initiating Pondering\n"), count_of(out, "Finished Pondering\n"));
+    // The lines that arrived together found input waiting each time: no pondering between them.
+    EXPECT_EQ(count_of(out, "Initiating Pondering\n"), 2u) << out;
+    EXPECT_EQ(count_of(out, "Finished Pondering\n"), 2u) << out;
+}
+
+TEST(Pondering, NotWithAlmostNoTimeLeft) {
+    // With so little time the search polls no input, so it could not stop for the reply.
+    EngineSession engine;
+    engine.send("xboard\nnew\nhard\ntime 500\notim 500\ngo");
+    ASSERT_TRUE(engine.wait_for("\nmove ")) << engine.output();
+    engine.wait_for("\x01 not printed", 0.5);
+    engine.send("quit");
+    EXPECT_EQ(engine.wait_exit(), 0);
+    EXPECT_EQ(engine.output().find("Pondering\n"), std::string::npos) << engine.output();
 }
 
 TEST(Pondering, TheConsoleNeverPonders) {
