@@ -1,6 +1,334 @@
-// Stand-in until game annotation is built.
+// ANNOTATE replays the games of a PGN file and, for the moves the user selects,
+// compares each game move with the engine's own choice. A book move counts as
+// approved; otherwise the engine thinks, and when it prefers another move it also
+// searches the position after the game move to estimate what that move lost.
 #include "frontend/annotate.h"
 
+#include <cctype>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
-void annotate_pgn_file() { printf("ANNOTATE is not built yet.\n"); }
+#include "board/attacks.h"
+#include "board/game_end.h"
+#include "board/make_move.h"
+#include "board/notation.h"
+#include "board/position.h"
+#include "frontend/book.h"
+#include "frontend/file_questions.h"
+#include "frontend/game_snapshot.h"
+#include "frontend/pgn_reader.h"
+#include "frontend/settings.h"
+#include "frontend/text_util.h"
+#include "platform/platform.h"
+#include "search/alpha_beta.h"
+#include "search/think.h"
+
+namespace {
+
+// What the search scores a root move that gives mate (32766 less the ply).
+constexpr int MATE_BY_ROOT_MOVE = 32766;
+
+constexpr int LINE_WRAP = 50;
+
+GameSnapshot saved_game;
+
+struct AnnotationSettings {
+    int seconds;
+    char side;   // W, B, A or N
+    char player[SETTING_TEXT_MAX + 1];
+    int first_ply;
+    int end_ply;   // not included
+    int margin;
+};
+
+bool ask_side(AnnotationSettings& s) {
+    char answer[ANSWER_SHORT_MAX + 1];
+    for (;;) {
+        if (!ask_text("Annotate For Which Side [(B)lack (W)hite (A)ll (N)ame] : ", answer, ANSWER_SHORT_MAX))
+            return false;
+        char c = static_cast<char>(toupper(static_cast<unsigned char>(answer[0])));
+        if (c == 'W' || c == 'B' || c == 'A' || c == 'N') {
+            s.side = c;
+            break;
+        }
+    }
+    s.player[0] = '\0';
+    if (s.side != 'N') return true;
+    if (!ask_text("Name of Player to Annotate : ", s.player, SETTING_TEXT_MAX)) return false;
+    for (char* p = s.player; *p; ++p) *p = static_cast<char>(toupper(static_cast<unsigned char>(*p)));
+    return true;
+}
+
+bool ask_range(AnnotationSettings& s) {
+    char answer[ANSWER_SHORT_MAX + 1];
+    for (;;) {
+        if (!ask_text("Annotate Which Moves? (e.g. '5' (start at 5) or '6-20') : ", answer, ANSWER_SHORT_MAX))
+            return false;
+        const int first = read_leading_number(answer);
+        const char* dash = strchr(answer, '-');
+        const int last = dash ? read_leading_number(dash + 1) : 10000;
+        if (first >= 1 && last >= first) {
+            s.first_ply = 2 * first - 2;
+            s.end_ply = 2 * last;
+            return true;
+        }
+    }
+}
+
+bool ask_settings(AnnotationSettings& s) {
+    return ask_number("Maximum Thinking Time Per Move (seconds) : ", 1, INT_MAX / 2, &s.seconds) && ask_side(s) &&
+           ask_range(s) && ask_number("Minimum Score Margin for Annotation (centipawns) : ", 0, 1000, &s.margin);
+}
+
+// Opens an output for appending unless the answer begins with "." (no file).
+// False when the input ended before the answer.
+bool ask_output(const char* prompt, const char* failure, FILE** out) {
+    char name[ANSWER_NAME_SIZE];
+    *out = nullptr;
+    if (!ask_text(prompt, name, ANSWER_NAME_MAX)) return false;
+    if (name[0] == '.') return true;
+    *out = fopen(name, "a");
+    if (*out) printf("%s Opened OK!\n", name);
+    else printf(failure, name);
+    return true;
+}
+
+const char* winner_text(int result) {
+    return result == PGN_WHITE_WON ? "White  " : result == PGN_BLACK_WON ? "Black  " : "Drawn  ";
+}
+
+const char* result_text(int result) {
+    return result == PGN_WHITE_WON ? "1-0" : result == PGN_BLACK_WON ? "0-1" : "1/2-1/2";
+}
+
+// Text to both standard output and the log.
+void report(FILE* log, const char* text) {
+    fputs(text, stdout);
+    if (log) fputs(text, log);
+}
+
+void write_pgn_header(FILE* pgn, int game_number, const char* white, const char* black, int result,
+                      const AnnotationSettings& s) {
+    char date[16];
+    format_date_mmddyy(date);
+    fprintf(pgn, "[Event \"Annotated Game\"]\n");
+    fprintf(pgn, "[Date \"%s\"]\n", date);
+    fprintf(pgn, "[Number \"%d\"]\n", game_number);
+    fprintf(pgn, "[White \"%s\"]\n", white);
+    fprintf(pgn, "[Black \"%s\"]\n", black);
+    fprintf(pgn, "[Result \"%s\"]\n", result_text(result));
+    fprintf(pgn, "[Annotator \"Osvarin Zozu 11 ZQ\"]\n");
+    fprintf(pgn, "{Annotating for ");
+    switch (s.side) {
+        case 'W': fprintf(pgn, "White Only}\n"); break;
+        case 'B': fprintf(pgn, "Black Only}\n"); break;
+        case 'A': fprintf(pgn, "Black and White}\n"); break;
+        default: fprintf(pgn, "Player \"%s\"}\n", s.player); break;
+    }
+    fprintf(pgn, "{Time per Position = %d Second(s)}\n\n", s.seconds);
+}
+
+// Counts what was written on the current PGN line and breaks it once it is long.
+void count_pgn_text(FILE* pgn, int& line_length, int added) {
+    line_length += added;
+    if (line_length > LINE_WRAP) {
+        fprintf(pgn, "\n");
+        line_length = 0;
+    }
+}
+
+bool move_selected(const AnnotationSettings& s, int ply, const char* white, const char* black) {
+    if (ply < s.first_ply || ply >= s.end_ply) return false;
+    const int side = game_position.side_to_move;
+    switch (s.side) {
+        case 'W': return side == WHITE;
+        case 'B': return side == BLACK;
+        case 'A': return true;
+        default: return strstr(side == WHITE ? white : black, s.player) != nullptr;
+    }
+}
+
+// The book's weighting of the move in percent when the book holds it for the game
+// position, else -1. Moves are compared on all 16 bits.
+int book_weighting(Move m) {
+    char key[112];
+    format_position_key(game_position, key);
+    const int index = find_book_entry(key);
+    if (index < 0) return -1;
+    const BookEntry& entry = book_entries[index];
+    long long sum = 0;
+    for (int j = 0; j < entry.move_count; ++j) sum += entry.weights[j];
+    for (int j = 0; j < entry.move_count; ++j) {
+        if (entry.moves[j] != m) continue;
+        // A position whose weights add up to nothing has no share to show.
+        return sum > 0 ? static_cast<int>(entry.weights[j] * 100LL / sum) : 0;
+    }
+    return -1;
+}
+
+void log_search(FILE* log, int score) {
+    fprintf(log, "acd %d; acn %.0f; acs %.2f; ", iteration_depth, static_cast<double>(node_count),
+            search_time_cs / 100.0);
+    fprintf(log, "ce %d\n", score);
+}
+
+// The value of the game move just played, for the side that played it. A move that
+// leaves no reply is scored as the mate or stalemate it is; otherwise the engine
+// searches the reply.
+int value_of_played_move(FILE* log) {
+    Position after = game_position;
+    const int replies = static_cast<int>(perft(after, 1, 1));
+    int value;
+    if (replies == 0) {
+        value = in_check(after, after.side_to_move) != CHECK_NONE ? MATE_BY_ROOT_MOVE : 0;
+        if (log) fprintf(log, "acd 0; acn 0; acs 0.00; ce %d\n", value);
+    } else {
+        think();
+        value = -search_score;
+        if (log) log_search(log, value);
+    }
+    search_score = value;
+    return value;
+}
+
+void annotate_game(const Move* moves, int count, const char* white, const char* black, const AnnotationSettings& s,
+                   FILE* log, FILE* pgn) {
+    set_initial_position(game_position);
+    int line_length = 0;
+    for (int ply = 0; ply < count; ++ply) {
+        const Move m = moves[ply];
+        const int number = ply / 2 + 1;
+        const char letter = ply % 2 == 0 ? 'W' : 'B';
+        char san[16];
+        format_move_san(san, m, game_position);
+        printf("\n[%d%c] Move Played: %s\n", number, letter, san);
+        if (log) fprintf(log, "\n[%d%c] Move Played: %s\n", number, letter, san);
+        if (pgn) {
+            if (ply % 2 == 0) {
+                fprintf(pgn, "%d. ", number);
+                line_length += ply <= 19 ? 3 : ply <= 199 ? 4 : 5;
+            }
+            fprintf(pgn, "%s ", san);
+            count_pgn_text(pgn, line_length, static_cast<int>(strlen(san)) + 1);
+        }
+
+        UndoRecord undo;
+        if (!move_selected(s, ply, white, black)) {
+            report(log, "Skipping Move by ");
+            report(log, game_position.side_to_move == WHITE ? "White\n" : "Black\n");
+            make_move(undo, game_position, m);
+            continue;
+        }
+
+        Move engine_move;
+        int engine_score = 0;
+        const int weighting = book_weighting(m);
+        if (weighting >= 0) {
+            printf("Move Found in Opening Book.  Weighting %d%%\n", weighting);
+            if (log) fprintf(log, "Move Found in Opening Book.  Weighting %d%%\n", weighting);
+            search_score = 0;
+            engine_move = m;
+        } else {
+            engine_move = think();
+            engine_score = search_score;
+            if (log) {
+                char key[112];
+                format_position_key(game_position, key);
+                fprintf(log, "%s acd %d; acn %.0f; acs %.2f; ", key, iteration_depth, static_cast<double>(node_count),
+                        search_time_cs / 100.0);
+                fprintf(log, "ce %d; pv %s\n", search_score, pv_text);
+                fprintf(log, engine_move == m ? "**  Osvarin Agrees with the Move Played\n"
+                                              : "!!  Osvarin Disagrees with the Move Played\n");
+            }
+        }
+
+        if (engine_move == m) {
+            printf("\n**  Osvarin Agrees with the Move Played in the Game\n\n");
+            make_move(undo, game_position, m);
+            continue;
+        }
+
+        printf("\n!!  Osvarin Disagrees! Analysing the Move Played in the Game\n\n");
+        if (log) fprintf(log, "Analysing the Move Played in the Game\n");
+        Position before = game_position;
+        make_move(undo, game_position, m);
+        const int value = value_of_played_move(log);
+        if (log) {
+            if (value < engine_score) fprintf(log, "Estimated Loss : %d centipawn(s)\n", engine_score - value);
+            else if (value > engine_score) fprintf(log, "Osvarin Changes its Mind - The Game Move is Better\n");
+            else fprintf(log, "Osvarin Reckons the Game Move is Equivalent\n");
+        }
+        if (pgn && s.margin + value < engine_score) {
+            char text[16];
+            format_move_san(text, m, before);
+            fprintf(pgn, "{%s %.2f, ", text, value / 100.0);
+            count_pgn_text(pgn, line_length, static_cast<int>(strlen(text)) + 8);
+            format_move_san(text, engine_move, before);
+            fprintf(pgn, "%s %.2f} ", text, engine_score / 100.0);
+            count_pgn_text(pgn, line_length, static_cast<int>(strlen(text)) + 7);
+        }
+    }
+}
+
+}  // namespace
+
+void annotate_pgn_file() {
+    char name[ANSWER_NAME_SIZE];
+    if (!ask_file_to_read("Directory of PGN Files\n\n", CandidateFiles::PGN, ".pgn", name)) return;
+    FILE* file = fopen(name, "r");
+    if (!file) {
+        printf("Can't Open File %s!\n", name);
+        return;
+    }
+    printf("%s Loaded OK!\n", name);
+
+    AnnotationSettings s;
+    FILE* log = nullptr;
+    FILE* pgn = nullptr;
+    bool answered = ask_settings(s) && ask_output("Output Log File ('.' for none) : ", "Can't Open Log File %s!\n", &log);
+    if (answered && log) {
+        fprintf(log, "Annotation by Osvarin Zozu 11 ZQ\n");
+        fprintf(log, "Time per Position = %d Second(s)\n", s.seconds);
+    }
+    answered = answered && ask_output("Output PGN File ('.' for none) : ", "Can't Open Output File %s!\n", &pgn);
+    if (!answered) {
+        fclose(file);
+        if (log) fclose(log);
+        return;
+    }
+
+    save_game_record(saved_game);
+    ModeSnapshot modes;
+    enter_console_searches(modes);
+    min_search_depth = 2;
+    epd_test_mode = 0;
+    move_time = static_cast<float>(s.seconds);
+
+    char white[PGN_NAME_SIZE] = "";
+    char black[PGN_NAME_SIZE] = "";
+    int games = 0;
+    for (;;) {
+        int result, count, elo;
+        Move* moves = read_pgn_game(file, &result, &count, &elo, white, black);
+        if (!moves) break;
+        ++games;
+        printf("\nLoaded Game Number %d  :  %d Moves, Winner = %s\n", games, count, winner_text(result));
+        if (log) fprintf(log, "\nLoaded Game Number %d  :  %d Moves\n", games, count);
+        if (pgn) write_pgn_header(pgn, games, white, black, result, s);
+        annotate_game(moves, count, white, black, s, log, pgn);
+        free(moves);
+        if (log) fprintf(log, "\n----------------\nEnd Of Game\n----------------\n\n");
+        if (pgn) fprintf(pgn, " %s\n\n", result_text(result));
+        if (feof(file)) break;
+    }
+
+    fclose(file);
+    if (log) fclose(log);
+    if (pgn) fclose(pgn);
+    leave_console_searches(modes);
+    restore_game_record(saved_game);
+    printf("\nFile %s Studied\n", name);
+    printf("Total Games Annotated : %d\n", games);
+}

@@ -1,0 +1,65 @@
+#include "frontend/file_questions.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "frontend/text_util.h"
+
+bool read_answer_line(char* out, int max_chars) {
+    int kept = 0;
+    bool got_text = false;
+    out[0] = '\0';
+    char piece[260];
+    for (;;) {
+        if (!input_read_line(piece, sizeof piece)) break;
+        got_text = true;
+        size_t n = strlen(piece);
+        bool ended = n > 0 && piece[n - 1] == '\n';
+        if (ended) piece[--n] = '\0';
+        for (size_t i = 0; i < n && kept < max_chars; ++i) out[kept++] = piece[i];
+        out[kept] = '\0';
+        if (ended) break;
+    }
+    // A line that came without its line end (the last one of the input) may still
+    // carry the carriage return of a CR LF pair.
+    if (kept > 0 && out[kept - 1] == '\r') out[--kept] = '\0';
+    return got_text;
+}
+
+bool ask_text(const char* prompt, char* out, int max_chars) {
+    fputs(prompt, stdout);
+    return read_answer_line(out, max_chars);
+}
+
+bool ask_number(const char* prompt, int minimum, int maximum, int* value) {
+    char answer[ANSWER_SHORT_MAX + 1];
+    for (;;) {
+        if (!ask_text(prompt, answer, ANSWER_SHORT_MAX)) return false;
+        int v = read_leading_number(answer);
+        if (v >= minimum && v <= maximum) {
+            *value = v;
+            return true;
+        }
+    }
+}
+
+bool ask_yes_no(const char* prompt, bool* yes) {
+    char answer[ANSWER_SHORT_MAX + 1];
+    for (;;) {
+        if (!ask_text(prompt, answer, ANSWER_SHORT_MAX)) return false;
+        char c = static_cast<char>(toupper(static_cast<unsigned char>(answer[0])));
+        if (c == 'Y' || c == 'N') {
+            *yes = c == 'Y';
+            return true;
+        }
+    }
+}
+
+bool ask_file_to_read(const char* heading, CandidateFiles kind, const char* extension, char* out) {
+    fputs(heading, stdout);
+    list_candidate_files(kind);
+    if (!ask_text("\nPlease Choose : ", out, ANSWER_NAME_MAX)) return false;
+    if (!strstr(out, extension)) strcat(out, extension);
+    return true;
+}

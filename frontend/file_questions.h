@@ -1,0 +1,29 @@
+// The questions that STUDY, ANNOTATE, SAVEBOOK and TEST ask on standard input. The
+// answers come through the same reader as the command loop's lines; each answer is
+// one whole line, and the end of input cancels the question (every function then
+// returns false, so no loop waits for ever).
+#pragma once
+
+#include "platform/platform.h"
+
+// Longest file name a question takes, and the room a name needs with the ".pgn" or
+// ".epd" that is added when the name lacks it.
+constexpr int ANSWER_NAME_MAX = 49;
+constexpr int ANSWER_NAME_SIZE = ANSWER_NAME_MAX + 4 + 1;
+// Longest short answer (numbers, Y/N).
+constexpr int ANSWER_SHORT_MAX = 9;
+
+// Reads one whole line; keeps at most max_chars characters of it without its line
+// end (the rest of a longer line is read and dropped). False when the input ended
+// before any character of a line arrived.
+bool read_answer_line(char* out, int max_chars);
+// Prints the prompt, then reads an answer as above.
+bool ask_text(const char* prompt, char* out, int max_chars);
+// Asks until the answer's leading decimal number lies in minimum..maximum.
+bool ask_number(const char* prompt, int minimum, int maximum, int* value);
+// Asks until the answer's first character is Y or N in either case.
+bool ask_yes_no(const char* prompt, bool* yes);
+// Prints the heading and the fixed listing of candidate files, asks
+// "\nPlease Choose : " and adds the extension when the name does not hold it.
+// out needs ANSWER_NAME_SIZE bytes.
+bool ask_file_to_read(const char* heading, CandidateFiles kind, const char* extension, char* out);

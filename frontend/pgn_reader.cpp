@@ -1,0 +1,198 @@
+#include "frontend/pgn_reader.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+
+#include "board/make_move.h"
+#include "board/notation.h"
+#include "board/position.h"
+#include "frontend/settings.h"
+#include "frontend/text_util.h"
+
+namespace {
+
+// Reads the rest of a line (the line end is consumed, not kept); at most
+// PGN_LINE_MAX characters are kept and the rest of a longer line is dropped.
+void read_rest_of_line(FILE* file, char* out) {
+    int n = 0;
+    int c;
+    while ((c = getc(file)) != EOF && c != '\n')
+        if (n < PGN_LINE_MAX) out[n++] = static_cast<char>(c);
+    if (n > 0 && out[n - 1] == '\r') --n;
+    out[n] = '\0';
+}
+
+void skip_rest_of_line(FILE* file) {
+    int c;
+    while ((c = getc(file)) != EOF && c != '\n') {
+    }
+}
+
+// The text after the first double quote of a tag line, or nullptr.
+const char* tag_value(const char* line) {
+    const char* quote = strchr(line, '"');
+    return quote ? quote + 1 : nullptr;
+}
+
+void read_tag_name(const char* line, char* name) {
+    const char* value = tag_value(line);
+    if (!value || !name) return;
+    int n = 0;
+    while (value[n] && value[n] != '"' && n < PGN_NAME_SIZE - 1) {
+        name[n] = value[n];
+        ++n;
+    }
+    name[n] = '\0';
+}
+
+void read_tag_line(const char* line, int* result, int* white_rating, int* black_rating, char* white_name,
+                   char* black_name) {
+    const char* value = tag_value(line);
+    if (!value) return;
+    if (strstr(line, "RESULT")) {
+        if (value[0] == '0') *result = PGN_BLACK_WON;
+        else if (value[0] == '1' && value[1] == '-') *result = PGN_WHITE_WON;
+    }
+    if (strstr(line, "WHITEELO")) *white_rating = read_leading_number(value);
+    if (strstr(line, "BLACKELO")) *black_rating = read_leading_number(value);
+    if (strstr(line, "WHITE ")) read_tag_name(line, white_name);
+    if (strstr(line, "BLACK ")) read_tag_name(line, black_name);
+}
+
+// Skips a brace comment whose "{" has been read: only "}" closes it. False when
+// the file ends inside it.
+bool skip_comment(FILE* file) {
+    int c;
+    while ((c = getc(file)) != EOF)
+        if (c == '}') return true;
+    return false;
+}
+
+// Skips a variation whose "(" has been read, with the variations nested in it;
+// brace comments inside are skipped whole, so their brackets do not count.
+bool skip_variation(FILE* file) {
+    int depth = 1;
+    int c;
+    while ((c = getc(file)) != EOF) {
+        if (c == '{') {
+            if (!skip_comment(file)) return false;
+        } else if (c == '(') {
+            ++depth;
+        } else if (c == ')') {
+            if (--depth == 0) return true;
+        }
+    }
+    return false;
+}
+
+bool is_token_char(int c) { return isalnum(c) || c == '-' || c == '=' || c == '?' || c == '!'; }
+
+bool is_blank(int c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+
+// The parser refuses every move once the game record is full, but these moves are
+// played on a scratch position and never reach the record.
+Move parse_scratch_move(const char* token, Position& pos) {
+    const int saved_ply = game_ply;
+    const int saved_strict = strict_san_input;
+    game_ply = 0;
+    strict_san_input = 1;
+    Position copy = pos;
+    Move m = parse_move(token, copy, false);
+    strict_san_input = saved_strict;
+    game_ply = saved_ply;
+    return m;
+}
+
+}  // namespace
+
+void set_initial_scratch_position(Position& pos) {
+    parse_fen(pos, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", false);
+}
+
+int elo_weight(int rating) { return rating < 2400 ? 1 : (rating - 2200) / 100; }
+
+Move* read_pgn_game(FILE* file, int* result, int* count, int* elo, char* white_name, char* black_name) {
+    *result = PGN_OTHER_RESULT;
+    *count = 0;
+    *elo = 0;
+    int white_rating = 0, black_rating = 0;
+
+    // Tag section: it ends with the first move number "1." of the movetext.
+    char line[PGN_LINE_MAX + 1];
+    for (;;) {
+        int c = getc(file);
+        if (c == EOF) break;
+        if (c == '1') {
+            if (getc(file) == '.') break;
+            continue;
+        }
+        if (c == '\n') continue;
+        read_rest_of_line(file, line);
+        for (char* p = line; *p; ++p) *p = static_cast<char>(toupper(static_cast<unsigned char>(*p)));
+        read_tag_line(line, result, &white_rating, &black_rating, white_name, black_name);
+    }
+    if (*result == PGN_WHITE_WON) *elo = white_rating;
+    else if (*result == PGN_BLACK_WON) *elo = black_rating;
+    else *elo = white_rating < black_rating ? white_rating : black_rating;
+    if (feof(file)) return nullptr;
+
+    Move* moves = static_cast<Move*>(malloc(MAX_GAME_PLIES * sizeof(Move)));
+    if (!moves) return nullptr;
+    int stored = 0;
+    Position pos;
+    set_initial_scratch_position(pos);
+    bool ok = true;
+    for (;;) {
+        int c = getc(file);
+        if (c == EOF) break;
+        if (is_blank(c)) continue;
+        if (c == '[' || c == '#') {
+            skip_rest_of_line(file);
+            break;
+        }
+        if (c == '{') {
+            if (!skip_comment(file)) break;
+            continue;
+        }
+        if (c == '(') {
+            if (!skip_variation(file)) break;
+            continue;
+        }
+        if (c == ')' || c == '}') {
+            printf("Bad Bracket Formation in PGN!\n");
+            ok = false;
+            break;
+        }
+        char token[PGN_LINE_MAX + 1];
+        int n = 0;
+        token[n++] = static_cast<char>(c);
+        int next;
+        while ((next = getc(file)) != EOF && is_token_char(next)) {
+            if (next != '?' && next != '!' && n < PGN_LINE_MAX) token[n++] = static_cast<char>(next);
+        }
+        token[n] = '\0';
+        // The character that ended the token goes with it (a check or mate sign),
+        // except a bracket that opens a comment or a variation.
+        if (next == '{' || next == '(') ungetc(next, file);
+        if (next == '.') continue;   // a move number
+        if (stored >= MAX_GAME_PLIES) continue;
+        Move m = parse_scratch_move(token, pos);
+        if (m != NO_MOVE) {
+            UndoRecord undo;
+            make_move(undo, pos, m);
+            moves[stored++] = m;
+        } else if (static_cast<unsigned char>(token[0]) > '<') {
+            print_board(pos);
+            fprintf(stderr, "\nIllegal Move {No. %d}\"%s\"\n", stored / 2 + 1, token);
+            ok = false;
+            break;
+        }
+    }
+    if (!ok || stored == 0) {
+        free(moves);
+        return nullptr;
+    }
+    *count = stored;
+    return moves;
+}

@@ -1,0 +1,34 @@
+// Reading the games of a PGN file, one at a time: the result and the players'
+// ratings and names from the tag lines, the moves from the movetext (played on a
+// scratch position to check them). Every game starts from the initial position.
+#pragma once
+
+#include <cstdio>
+
+#include "board/types.h"
+
+// Result codes of a game.
+constexpr int PGN_WHITE_WON = 0;
+constexpr int PGN_BLACK_WON = 1;
+constexpr int PGN_OTHER_RESULT = 2;   // a draw, "*", or no Result tag
+
+// Longest tag or movetext line the reader keeps whole.
+constexpr int PGN_LINE_MAX = 1023;
+// Room for a player's name (at most PGN_NAME_SIZE - 1 characters).
+constexpr int PGN_NAME_SIZE = 272;
+
+// Reads the next game. Returns a malloc'ed array of its moves (the caller frees it)
+// with their number in *count, or nullptr at the end of the file, for a game
+// without moves, and after an illegal move or a stray closing bracket (which the
+// callers take as the end of the file). *elo is the winner's rating, or the smaller
+// rating for a game without a winner. The names (upper-cased) are written only
+// when a buffer of PGN_NAME_SIZE bytes is given and the game has that tag.
+Move* read_pgn_game(FILE* file, int* result, int* count, int* elo, char* white_name, char* black_name);
+
+// The initial position on a scratch position, leaving the game record alone
+// (set_initial_position starts a new game record).
+void set_initial_scratch_position(Position& pos);
+
+// Weight a study gives a winning move by its rating: 1 below 2400, else
+// (rating - 2200) / 100.
+int elo_weight(int rating);

@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+
+#include "e2e/console_text.h"
+#include "e2e/engine_runner.h"
+
+namespace {
+
+const std::string DATA = OSVARIN_TEST_DATA_DIR;
+
+// A folder of its own, removed at the end of the test.
+struct Folder {
+    Folder() { options.workdir = make_temp_dir(); }
+    ~Folder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(options.workdir, ignored);
+    }
+    std::string path(const std::string& name) const { return options.workdir + "/" + name; }
+    EngineOptions options;
+};
+
+size_t count_of(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+// What every run of the mate suite reports, position by position.
+void expect_mate_suite_report(const std::string& out) {
+    EXPECT_NE(out.find("\n\nPosition 1 - White to play\n--------------------------\nID = \"back rank\"\n"
+                       "FEN = 6k1/5ppp/8/8/8/8/8/R5K1 w - - \n\n. . . . . . k . \n"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("--Answer: Ra8#    ** Correct **\nTime To Solution = "), std::string::npos);
+    EXPECT_NE(out.find("\n\nPosition 2 - Black to play\n"), std::string::npos);
+    EXPECT_NE(out.find("--Answer: Ra1+    ** Correct **\n"), std::string::npos) << "a check mark matches a mate";
+    EXPECT_NE(out.find("--Answers: Qh8# Qb7#    ** Correct **\n"), std::string::npos);
+    EXPECT_NE(out.find("--Answer: Kf2    ** Alternative CM Found **\nTime To Solution "), std::string::npos);
+    EXPECT_NE(out.find("--Answer: Nh3    !! Incorrect !!\nCorrect So Far : 4/5\n"), std::string::npos);
+    EXPECT_EQ(out.find("no best moves"), std::string::npos) << "lines without bm are no tests";
+    EXPECT_EQ(count_of(out, "Correct So Far : "), 5u);
+    EXPECT_TRUE(std::regex_search(out, std::regex("\n\nTest Completed\\.\nResults;\nCorrect : 4/5\n"
+                                                  "Average Time To Solution = [0-9]+\\.[0-9][0-9] sec\n")))
+        << out;
+}
+
+TEST(EpdSuite, RunsFromTheCommandLineAndEnds) {
+    Folder folder;
+    folder.options.args = {"epdtest=" + DATA + "/mate_in_one.epd", "st1"};
+    EngineRun run = run_engine("", folder.options);
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_NE(run.out.find(DATA + "/mate_in_one.epd Loaded OK!\n"), std::string::npos);
+    EXPECT_EQ(run.out.find("Output Log File"), std::string::npos) << "nothing is asked";
+    expect_mate_suite_report(run.out);
+    // The summary is the last thing before the program ends: no board, no prompt.
+    EXPECT_EQ(run.out.substr(run.out.size() - 4), "sec\n");
+}
+
+TEST(EpdSuite, TestAsksForEverythingWritesItsFilesAndRestoresTheGame) {
+    Folder folder;
+    write_file(folder.path("mates.epd"), read_file(DATA + "/mate_in_one.epd"));
+    std::vector<std::string> replies =
+        console_replies({"e4", "test", "mates", "run.log", "missed.epd", "abc", "0", "1", "moves 1 1", "fen", "book"},
+                        nullptr, folder.options);
+    ASSERT_EQ(replies.size(), 7u);
+    const std::string& out = replies[2];
+    const std::string opening =
+        "Directory of EPD Files\n\nmates.epd\n\nPlease Choose : mates.epd Loaded OK!\nOutput Log File ('.' for none) : ";
+    EXPECT_EQ(out.substr(0, opening.size()), opening);
+    EXPECT_NE(out.find("Output Log File ('.' for none) : run.log Opened OK!\n"
+                       "Missed Positions File ('.' for none) : missed.epd Opened OK!\n"
+                       "Set Time Limit [1-3600s] : Set Time Limit [1-3600s] : Set Time Limit [1-3600s] : \n\n"
+                       "Position 1 - White to play\n"),
+              std::string::npos)
+        << out;
+    expect_mate_suite_report(out);
+
+    // The game, its record and the book switch are back.
+    EXPECT_EQ(replies[3], "\n1.    e2e4    \n\n");
+    EXPECT_EQ(replies[4], "FEN is : rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3\n");
+    EXPECT_EQ(replies[5], "Opening Book OFF!\n");
+
+    const std::string log = read_file(folder.path("run.log"));
+    EXPECT_TRUE(std::regex_search(
+        log, std::regex("^6k1/5ppp/8/8/8/8/8/R5K1 w - -  acd [0-9]+; acn [0-9]+; acs [0-9]+\\.[0-9][0-9]; "
+                        "bm Ra8#; ce [0-9]+; id \"back rank\"; pv Ra8#; c0 \"Correct\"; c1 \"tts = [0-9.]+\"\n")))
+        << log;
+    EXPECT_NE(log.find("; bm Qh8# Qb7#; ce "), std::string::npos);
+    EXPECT_NE(log.find("; id \"another mate\"; pv Ra8#; c0 \"Alternative Mate\"; c1 \"tts = "), std::string::npos);
+    EXPECT_TRUE(std::regex_search(log, std::regex("; bm Nh3; ce -?[0-9]+; id \"not solved\"; pv [^\n]*; "
+                                                  "c0 \"Incorrect\"\nTest Summary;\nCorrect : 4/5\n"
+                                                  "Average Time To Solution = [0-9.]+ sec\n---END LOG---\n$")))
+        << log;
+    EXPECT_EQ(count_of(log, "\n"), 9u);
+    EXPECT_EQ(read_file(folder.path("missed.epd")),
+              "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - bm Nh3; id \"not solved\";\n");
+}
+
+TEST(EpdSuite, EmptySuitesMissingFilesAndCancelledQuestions) {
+    Folder folder;
+    write_file(folder.path("empty.epd"), read_file(DATA + "/no_best_moves.epd"));
+    std::vector<std::string> replies =
+        console_replies({"test", "empty.epd", ".", ".", "1", "test", "absent", "fen"}, nullptr, folder.options);
+    ASSERT_EQ(replies.size(), 5u);
+    EXPECT_NE(replies[1].find("Set Time Limit [1-3600s] : \n\nTest Completed.\nResults;\nCorrect : 0/0\n"
+                              "Average Time To Solution = 0.00 sec\n"),
+              std::string::npos)
+        << replies[1];
+    EXPECT_EQ(replies[2], "Directory of EPD Files\n\nempty.epd\n\nPlease Choose : Can't Open File absent.epd!\n");
+    EXPECT_EQ(replies[3], "FEN is : rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -\n");
+
+    // Output files that cannot be made leave the run without them.
+    std::vector<std::string> more = console_replies(
+        {"test", "empty", "no/such/dir.log", "no/such/missed.epd", "1"}, nullptr, folder.options);
+    ASSERT_EQ(more.size(), 3u);
+    EXPECT_NE(more[1].find("Can't Open Output File no/such/dir.log!\n"), std::string::npos) << more[1];
+    EXPECT_NE(more[1].find("Can't Open Missed Positions File no/such/missed.epd!\n"), std::string::npos);
+    EXPECT_NE(more[1].find("Correct : 0/0\n"), std::string::npos);
+
+    // The end of input during the questions ends the command and the program.
+    EngineRun run = run_engine("test\nempty\nrun.log\n", folder.options);
+    EXPECT_FALSE(run.timed_out);
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.out.find("Test Completed"), std::string::npos);
+}
+
+TEST(EpdSuite, UnderAnInterfaceTheSuiteSearchesAsAtTheConsole) {
+    Folder folder;
+    write_file(folder.path("mates.epd"), read_file(DATA + "/mate_in_one.epd"));
+    EngineRun run = run_engine("xboard\ntest\nmates\n.\n.\n1\nfen\n", folder.options);
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_NE(run.out.find("Correct : 4/5\n"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("\nmove "), std::string::npos) << "no move of the suite is played";
+    EXPECT_NE(run.out.find("FEN is : rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -\n"), std::string::npos);
+}
+
+}  // namespace

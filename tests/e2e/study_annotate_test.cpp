@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+
+#include "e2e/console_text.h"
+#include "e2e/engine_runner.h"
+
+namespace {
+
+const std::string DATA = OSVARIN_TEST_DATA_DIR;
+const std::string START_KEY = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -";
+
+// A folder of its own holding copies of the test games, removed at the end.
+struct Folder {
+    Folder() {
+        options.workdir = make_temp_dir();
+        write_file(path("opening.pgn"), read_file(DATA + "/book_opening.pgn"));
+        write_file(path("stalemate.pgn"), read_file(DATA + "/stalemate_game.pgn"));
+    }
+    ~Folder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(options.workdir, ignored);
+    }
+    std::string path(const std::string& name) const { return options.workdir + "/" + name; }
+    EngineOptions options;
+};
+
+TEST(Study, GrowsTheBookThatSavebookWritesAndLeavesTheGameAlone) {
+    Folder folder;
+    write_file(folder.path("book.dat"), START_KEY + "\ne2e4{3} d2d4{1}\n#END#");
+    std::vector<std::string> replies = console_replies(
+        {"a3", "study", "opening", "10", "0", "1", "y", "n", "y", "savebook", "grown.dat", "moves 1 1", "fen"},
+        nullptr, folder.options);
+    ASSERT_EQ(replies.size(), 7u);
+    EXPECT_EQ(replies[2],
+              "Directory of PGN Files\n\nopening.pgn\nstalemate.pgn\n\nPlease Choose : opening.pgn Loaded OK!\n"
+              "Maximum Number of Ply to Examine [>=1] : Minimum ELO of Winning Player [>=0] : "
+              "Minimum Game Length (ply) [>=1] : Accept Drawn Games? [Y/N] : Verbose Output? [Y/N] : "
+              "Weight Moves by ELO? [Y/N] : Studying ..\nFile opening.pgn Studied\n"
+              "Total Games         : 2\nTotal New Positions : 2\nTotal New Moves     : 0\n"
+              "Longest Line        : 2\n\nType 'savebook' to write out the new positions\n\n");
+    // Game 1 (1-0, rated 2500: weight 3) reinforces e4 and teaches Nf3; game 2 (no
+    // result, unrated: weight 1) reinforces d4 and teaches d5.
+    EXPECT_EQ(read_file(folder.path("grown.dat")),
+              START_KEY + "\ne2e4{6} d2d4{2}\n"
+              "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq e6\ng1f3{3}\n"
+              "rnbqkbnr/pppppppp/8/8/3P4/8/PPP1PPPP/RNBQKBNR b KQkq d3\nd7d5{1}\n#END#");
+    EXPECT_EQ(replies[4], "\n1.    a2a3    \n\n");
+    EXPECT_EQ(replies[5], "FEN is : rnbqkbnr/pppppppp/8/8/8/P7/1PPPPPPP/RNBQKBNR b KQkq -\n");
+}
+
+// Annotates the book move of one game and the stalemating move of another.
+const std::vector<std::string> ANNOTATION_RUN = {
+    "e4",
+    "annotate", "opening", "1", "w", "1-1", "0", "notes.log", "notes.pgn",
+    "annotate", "stalemate.pgn", "1", "W", "10", "0", "notes.log", "notes.pgn",
+    "moves 1 1", "fen",
+};
+
+TEST(Annotate, WritesTheLogAndTheAnnotatedGames) {
+    Folder folder;
+    write_file(folder.path("book.dat"), START_KEY + "\ne2e4{3} d2d4{1}\n#END#");
+    std::vector<std::string> replies = console_replies(ANNOTATION_RUN, nullptr, folder.options);
+    ASSERT_EQ(replies.size(), 7u);
+
+    const std::string& first = replies[2];
+    EXPECT_NE(first.find("Please Choose : opening.pgn Loaded OK!\n"
+                         "Maximum Thinking Time Per Move (seconds) : "
+                         "Annotate For Which Side [(B)lack (W)hite (A)ll (N)ame] : "
+                         "Annotate Which Moves? (e.g. '5' (start at 5) or '6-20') : "
+                         "Minimum Score Margin for Annotation (centipawns) : "
+                         "Output Log File ('.' for none) : notes.log Opened OK!\n"
+                         "Output PGN File ('.' for none) : notes.pgn Opened OK!\n"
+                         "\nLoaded Game Number 1  :  5 Moves, Winner = White  \n"
+                         "\n[1W] Move Played: e4\nMove Found in Opening Book.  Weighting 75%\n"
+                         "\n**  Osvarin Agrees with the Move Played in the Game\n\n"
+                         "\n[1B] Move Played: e5\nSkipping Move by Black\n"
+                         "\n[2W] Move Played: Nf3\nSkipping Move by White\n"),
+              std::string::npos)
+        << first;
+    EXPECT_NE(first.find("\nLoaded Game Number 2  :  3 Moves, Winner = Drawn  \n"), std::string::npos);
+    EXPECT_NE(first.find("\nFile opening.pgn Studied\nTotal Games Annotated : 2\n"), std::string::npos);
+
+    const std::string& second = replies[3];
+    EXPECT_NE(second.find("\n[10W] Move Played: Qe6\n"), std::string::npos) << second;
+    EXPECT_NE(second.find("\n!!  Osvarin Disagrees! Analysing the Move Played in the Game\n\n"), std::string::npos);
+    EXPECT_EQ(second.find("Stalemate"), std::string::npos) << "the stalemate is scored, not searched";
+    EXPECT_NE(second.find("\nFile stalemate.pgn Studied\nTotal Games Annotated : 1\n"), std::string::npos);
+
+    // The game in progress is back.
+    EXPECT_EQ(replies[4], "\n1.    e2e4    \n\n");
+    EXPECT_EQ(replies[5], "FEN is : rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3\n");
+
+    const std::string log = read_file(folder.path("notes.log"));
+    EXPECT_EQ(log.substr(0, 300),
+              std::string("Annotation by Osvarin Zozu 11 ZQ\nTime per Position = 1 Second(s)\n"
+                          "\nLoaded Game Number 1  :  5 Moves\n"
+                          "\n[1W] Move Played: e4\nMove Found in Opening Book.  Weighting 75%\n"
+                          "\n[1B] Move Played: e5\nSkipping Move by Black\n"
+                          "\n[2W] Move Played: Nf3\nSkipping Move by White\n"
+                          "\n[2B] Move Played: Nc6\nSkipping Move by Black\n"
+                          "\n[3W] Move Played: Bb5\nSkipping Move by White\n"
+                          "\n----------------\nEnd Of Game\n----------------\n\n")
+                  .substr(0, 300));
+    // The stalemating move: the engine's own choice is searched, the game move is
+    // worth a draw, and the difference is the estimated loss.
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(
+        log, m,
+        std::regex("\n\\[10W\\] Move Played: Qe6\n"
+                   "2Q2bnr/4p1pq/5pkr/7p/7P/4P3/PPPP1PP1/RNB1KBNR w KQ - acd [0-9]+; acn [0-9]+; "
+                   "acs [0-9]+\\.[0-9][0-9]; ce ([0-9]+); pv [^\n]+\n"
+                   "!!  Osvarin Disagrees with the Move Played\n"
+                   "Analysing the Move Played in the Game\n"
+                   "acd 0; acn 0; acs 0\\.00; ce 0\n"
+                   "Estimated Loss : ([0-9]+) centipawn\\(s\\)\n"
+                   "\n----------------\nEnd Of Game\n----------------\n\n$")))
+        << log;
+    EXPECT_EQ(m[1], m[2]);
+    EXPECT_GT(std::stoi(m[1]), 1000);
+
+    const std::string pgn = read_file(folder.path("notes.pgn"));
+    const std::string header =
+        "\\[Event \"Annotated Game\"\\]\n\\[Date \"[0-9][0-9]/[0-9][0-9]/[0-9][0-9]\"\\]\n\\[Number \"1\"\\]\n";
+    ASSERT_TRUE(std::regex_search(
+        pgn, std::regex("^" + header +
+                        "\\[White \"FIRST PLAYER\"\\]\n\\[Black \"SECOND PLAYER\"\\]\n\\[Result \"1-0\"\\]\n"
+                        "\\[Annotator \"Osvarin Zozu 11 ZQ\"\\]\n\\{Annotating for White Only\\}\n"
+                        "\\{Time per Position = 1 Second\\(s\\)\\}\n\n"
+                        "1. e4 e5 2. Nf3 Nc6 3. Bb5  1-0\n\n"
+                        "\\[Event \"Annotated Game\"\\]\n\\[Date \"[^\"]+\"\\]\n\\[Number \"2\"\\]\n"
+                        "\\[White \"FIRST PLAYER\"\\]\n\\[Black \"THIRD PLAYER\"\\]\n"
+                        "\\[Result \"1/2-1/2\"\\]\n\\[Annotator \"Osvarin Zozu 11 ZQ\"\\]\n"
+                        "\\{Annotating for White Only\\}\n\\{Time per Position = 1 Second\\(s\\)\\}\n\n"
+                        "1. d4 d5 2. c4  1/2-1/2\n\n")))
+        << pgn;
+    // Moves wrap once a line has more than 50 counted characters; the comment holds
+    // the game move with its value and the engine's move with its score.
+    ASSERT_TRUE(std::regex_search(
+        pgn, std::regex("\\[White \"SAMUEL LOYD\"\\]\n\\[Black \"COMPOSED\"\\]\n\\[Result \"1/2-1/2\"\\]\n"
+                        "\\[Annotator \"Osvarin Zozu 11 ZQ\"\\]\n\\{Annotating for White Only\\}\n"
+                        "\\{Time per Position = 1 Second\\(s\\)\\}\n\n"
+                        "1. e3 a5 2. Qh5 Ra6 3. Qxa5 h5 4. h4 Rah6 5. Qxc7 f6 \n"
+                        "6. Qxd7\\+ Kf7 7. Qxb7 Qd3 8. Qxb8 Qh7 9. Qxc8 Kg6 10. Qe6 \n"
+                        "\\{Qe6 0.00, [^ ]+ [0-9]+\\.[0-9][0-9]\\}  1/2-1/2\n\n$")))
+        << pgn;
+}
+
+TEST(Annotate, UnderAnInterfaceItSearchesAsAtTheConsoleAndGivesTheModeBack) {
+    Folder folder;
+    EngineRun run = run_engine("xboard\nannotate\nstalemate\n1\nw\n10\n0\n.\n.\nfen\ne4\n", folder.options);
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_NE(run.out.find("Total Games Annotated : 1\n"), std::string::npos) << run.out;
+    const size_t annotated = run.out.find("Total Games Annotated");
+    EXPECT_EQ(run.out.find("\nmove "), run.out.find("\nmove ", annotated)) << "the annotation plays no move";
+    EXPECT_NE(run.out.find("FEN is : " + START_KEY + "\n"), std::string::npos);
+    // Back under the interface: its move gets the engine's reply.
+    EXPECT_NE(run.out.find("\nmove ", annotated), std::string::npos) << run.out;
+}
+
+TEST(Annotate, BadFilesAndAnswers) {
+    Folder folder;
+    write_file(folder.path("broken.pgn"), "[Event \"x\"]\n\n1. e4 Ke7 2. Kz9 *\n");
+    std::vector<std::string> replies = console_replies(
+        {"annotate", "absent", "annotate", "broken", "0", "x", "1", "q", "a", "0", "5-3", "2", "-1", "2000", "7",
+         "no/such/dir.log", "no/such/dir.pgn", "fen"},
+        nullptr, folder.options);
+    ASSERT_EQ(replies.size(), 5u);
+    EXPECT_EQ(replies[1], "Directory of PGN Files\n\nbroken.pgn\nopening.pgn\nstalemate.pgn\n\n"
+                          "Please Choose : Can't Open File absent.pgn!\n");
+    EXPECT_NE(replies[2].find("Maximum Thinking Time Per Move (seconds) : Maximum Thinking Time Per Move (seconds) : "
+                              "Maximum Thinking Time Per Move (seconds) : "
+                              "Annotate For Which Side [(B)lack (W)hite (A)ll (N)ame] : "
+                              "Annotate For Which Side [(B)lack (W)hite (A)ll (N)ame] : "
+                              "Annotate Which Moves? (e.g. '5' (start at 5) or '6-20') : "
+                              "Annotate Which Moves? (e.g. '5' (start at 5) or '6-20') : "
+                              "Annotate Which Moves? (e.g. '5' (start at 5) or '6-20') : "
+                              "Minimum Score Margin for Annotation (centipawns) : "
+                              "Minimum Score Margin for Annotation (centipawns) : "
+                              "Minimum Score Margin for Annotation (centipawns) : "
+                              "Output Log File ('.' for none) : Can't Open Log File no/such/dir.log!\n"
+                              "Output PGN File ('.' for none) : Can't Open Output File no/such/dir.pgn!\n"),
+              std::string::npos)
+        << replies[2];
+    // The game with the illegal move ends the run before any of it is annotated; the
+    // reader shows the position the move was refused in.
+    EXPECT_NE(replies[2].find(". . . . . . . . \n. . . . P . . . \n"), std::string::npos);
+    EXPECT_NE(replies[2].find("\nFile broken.pgn Studied\nTotal Games Annotated : 0\n"), std::string::npos);
+    EXPECT_EQ(replies[3], "FEN is : " + START_KEY + "\n");
+
+    // The end of input during the questions ends the command and the program.
+    EngineRun run = run_engine("annotate\nstalemate\n1\nw\n", folder.options);
+    EXPECT_FALSE(run.timed_out);
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.out.find("Loaded Game"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "board/position.h"
+#include "frontend/pgn_reader.h"
+#include "support/board_fixture.h"
+
+namespace {
+
+// An open file holding the text, read from its start.
+FILE* file_with(const std::string& text) {
+    FILE* f = tmpfile();
+    fputs(text.c_str(), f);
+    rewind(f);
+    return f;
+}
+
+struct ReadGame {
+    bool found = false;
+    int result = -1, count = -1, elo = -1;
+    std::vector<std::string> moves;   // in coordinates (special flag shown as "*")
+    std::string out, err;
+};
+
+std::string coordinates(Move m) {
+    std::string s;
+    s += static_cast<char>('a' + (move_from(m) & 7));
+    s += static_cast<char>('8' - (move_from(m) >> 3));
+    s += static_cast<char>('a' + (move_to(m) & 7));
+    s += static_cast<char>('8' - (move_to(m) >> 3));
+    if (move_promotion(m)) s += "?qrnb"[move_promotion(m)];
+    if (move_is_special(m)) s += "*";
+    return s;
+}
+
+ReadGame read_one(FILE* f, char* white = nullptr, char* black = nullptr) {
+    ReadGame g;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    Move* moves = read_pgn_game(f, &g.result, &g.count, &g.elo, white, black);
+    g.out = testing::internal::GetCapturedStdout();
+    g.err = testing::internal::GetCapturedStderr();
+    g.found = moves != nullptr;
+    if (moves) {
+        for (int i = 0; i < g.count; ++i) g.moves.push_back(coordinates(moves[i]));
+        free(moves);
+    }
+    return g;
+}
+
+ReadGame read_text(const std::string& text) {
+    FILE* f = file_with(text);
+    ReadGame g = read_one(f);
+    fclose(f);
+    return g;
+}
+
+using Moves = std::vector<std::string>;
+
+class PgnReader : public ::testing::Test {
+  protected:
+    void SetUp() override { ensure_tables_initialised(); }
+};
+
+TEST_F(PgnReader, ResultAndRatingsFromTheTags) {
+    const struct {
+        const char* tags;
+        int result, elo;
+    } cases[] = {
+        {"[Result \"1-0\"]\n[WhiteElo \"2450\"]\n[BlackElo \"2300\"]\n", PGN_WHITE_WON, 2450},
+        {"[Result \"0-1\"]\n[WhiteElo \"2450\"]\n[BlackElo \"2300\"]\n", PGN_BLACK_WON, 2300},
+        {"[Result \"1/2-1/2\"]\n[WhiteElo \"2450\"]\n[BlackElo \"2300\"]\n", PGN_OTHER_RESULT, 2300},
+        {"[Result \"*\"]\n[WhiteElo \"2100\"]\n[BlackElo \"2300\"]\n", PGN_OTHER_RESULT, 2100},
+        {"[result \"1-0\"]\n", PGN_WHITE_WON, 0},
+        {"[Event \"no result\"]\n[BlackElo \"2300\"]\n", PGN_OTHER_RESULT, 0},
+        {"[Result 1-0]\n", PGN_OTHER_RESULT, 0},   // no double quote: no value
+    };
+    for (const auto& c : cases) {
+        ReadGame g = read_text(std::string(c.tags) + "\n1. e4 e5 *\n");
+        ASSERT_TRUE(g.found) << c.tags;
+        EXPECT_EQ(g.result, c.result) << c.tags;
+        EXPECT_EQ(g.elo, c.elo) << c.tags;
+        EXPECT_EQ(g.moves, (Moves{"e2e4", "e7e5"})) << c.tags;
+    }
+}
+
+TEST_F(PgnReader, NamesAreUpperCasedCutToTheirBufferAndKeptWhenATagIsMissing) {
+    std::string long_name(400, 'k');
+    FILE* f = file_with("[White \"Anna Smith\"]\n[Black \"" + long_name +
+                        "\"]\n\n1. d4 *\n\n[Event \"second\"]\n[Black \"Bo\"]\n\n1. c4 *\n");
+    char white[PGN_NAME_SIZE] = "", black[PGN_NAME_SIZE] = "";
+    ReadGame g = read_one(f, white, black);
+    EXPECT_TRUE(g.found);
+    EXPECT_STREQ(white, "ANNA SMITH");
+    EXPECT_EQ(std::string(black), std::string(PGN_NAME_SIZE - 1, 'K'));
+    g = read_one(f, white, black);
+    EXPECT_TRUE(g.found);
+    EXPECT_STREQ(white, "ANNA SMITH");
+    EXPECT_STREQ(black, "BO");
+    fclose(f);
+}
+
+TEST_F(PgnReader, MovetextForms) {
+    const struct {
+        const char* movetext;
+        Moves moves;
+    } cases[] = {
+        // Move numbers with three dots, check and mate signs, glyphs and results.
+        {"1. e4 e5 2. Qh5 Nc6 3. Bc4 Nf6 4. Qxf7# 1-0",
+         {"e2e4", "e7e5", "d1h5", "b8c6", "f1c4", "g8f6", "h5f7"}},
+        {"1.e4 $1 e5!? 2.Nf3 2... Nc6 3.Bb5+- a6?! *", {"e2e4", "e7e5", "g1f3", "b8c6", "f1b5", "a7a6"}},
+        // A brace comment ends only at "}", whatever brackets it holds.
+        {"1. e4 {a (comment) with ( and ) and {} e5 *", {"e2e4", "e7e5"}},
+        // Variations nest, and the brace comments in them are skipped whole.
+        {"1. e4 (1. d4 d5 (1... Nf6 {see (here}) 2. c4) e5 *", {"e2e4", "e7e5"}},
+        // A comment or variation right after a move is not part of it.
+        {"1. e4{best} e5(1... c5) 2. Nf3 *", {"e2e4", "e7e5", "g1f3"}},
+        // Comments across lines.
+        {"1. e4 {a\nlong\ncomment} e5\n2. Nf3 *", {"e2e4", "e7e5", "g1f3"}},
+        // Castling, en passant and a promotion written with "=".
+        {"1. e4 d5 2. e5 f5 3. exf6 e6 4. Nf3 Bd6 5. Bc4 Ne7 6. O-O O-O 7. fxg7 Nbc6 8. gxf8=Q+ *",
+         {"e2e4", "d7d5", "e4e5", "f7f5", "e5f6*", "e7e6", "g1f3", "f8d6", "f1c4", "g8e7", "e1g1*", "e8g8*",
+          "f6g7", "b8c6", "g7f8q"}},
+        // The game ends at the next tag line.
+        {"1. e4 e5\n[Event \"next\"]\n", {"e2e4", "e7e5"}},
+    };
+    for (const auto& c : cases) {
+        ReadGame g = read_text(std::string("[Event \"x\"]\n\n") + c.movetext + "\n");
+        ASSERT_TRUE(g.found) << c.movetext;
+        EXPECT_EQ(g.moves, c.moves) << c.movetext;
+        EXPECT_EQ(g.count, static_cast<int>(c.moves.size()));
+        EXPECT_EQ(g.out + g.err, "") << c.movetext;
+    }
+}
+
+TEST_F(PgnReader, AGameEndsTheFileAtItsFirstFault) {
+    ReadGame g = read_text("[Event \"x\"]\n\n1. e4 } e5 *\n");
+    EXPECT_FALSE(g.found);
+    EXPECT_EQ(g.out, "Bad Bracket Formation in PGN!\n");
+
+    g = read_text("[Event \"x\"]\n\n1. e4 e5 2. Ke3 *\n");
+    EXPECT_FALSE(g.found);
+    EXPECT_NE(g.out.find("p p p p . p p p"), std::string::npos) << "the board is shown";
+    EXPECT_EQ(g.err, "\nIllegal Move {No. 2}\"Ke3\"\n");
+
+    // A comment that never closes ends the game with the moves before it.
+    g = read_text("[Event \"x\"]\n\n1. e4 e5 {no end\n");
+    EXPECT_TRUE(g.found);
+    EXPECT_EQ(g.moves, (Moves{"e2e4", "e7e5"}));
+
+    // Tags without movetext, and an empty file.
+    EXPECT_FALSE(read_text("[Event \"x\"]\n[Result \"1-0\"]\n").found);
+    EXPECT_FALSE(read_text("").found);
+    EXPECT_FALSE(read_text("[Event \"x\"]\n\n1. *\n").found);
+}
+
+TEST_F(PgnReader, GamesFollowOneAnotherAndTheFileEnds) {
+    FILE* f = file_with(
+        "[Event \"one\"]\n[Result \"1-0\"]\n\n1. e4 e5 1-0\n\n"
+        "[Event \"two\"]\n[Result \"0-1\"]\n\n1. d4 d5 2. c4 0-1\n\n"
+        "[Event \"three\"]\n\n1. c4 *\n");
+    ReadGame g = read_one(f);
+    EXPECT_EQ(g.result, PGN_WHITE_WON);
+    EXPECT_EQ(g.count, 2);
+    EXPECT_FALSE(feof(f));
+    g = read_one(f);
+    EXPECT_EQ(g.result, PGN_BLACK_WON);
+    EXPECT_EQ(g.count, 3);
+    g = read_one(f);
+    EXPECT_EQ(g.result, PGN_OTHER_RESULT);
+    EXPECT_EQ(g.moves, (Moves{"c2c4"}));
+    EXPECT_TRUE(feof(f));
+    EXPECT_FALSE(read_one(f).found);
+    fclose(f);
+}
+
+TEST_F(PgnReader, LongLinesAndLongGamesStayWithinTheirLimits) {
+    // A tag line longer than the reader keeps is dropped whole, not read as two.
+    std::string tag = "[Annotator \"" + std::string(3000, 'a') + "\"]\n";
+    ReadGame g = read_text(tag + "[Result \"0-1\"]\n\n1. e4 0-1\n");
+    EXPECT_TRUE(g.found);
+    EXPECT_EQ(g.result, PGN_BLACK_WON);
+
+    // Knights going back and forth: 1040 plies, of which the first 1000 are kept.
+    std::string text = "[Event \"long\"]\n\n";
+    for (int n = 1; n <= 260; ++n) {
+        text += std::to_string(2 * n - 1) + ". Nf3 Nf6 " + std::to_string(2 * n) + ". Ng1 Ng8\n";
+    }
+    text += "Qxx9 *\n";   // past the limit nothing more is parsed
+    g = read_text(text);
+    ASSERT_TRUE(g.found);
+    EXPECT_EQ(g.count, MAX_GAME_PLIES);
+    EXPECT_EQ(g.moves[999], "f6g8");
+    EXPECT_EQ(g.out + g.err, "");
+}
+
+TEST_F(PgnReader, TheGameRecordIsLeftAlone) {
+    set_initial_position(game_position);
+    Move before[MAX_GAME_PLIES];
+    std::fill(std::begin(game_moves), std::end(game_moves), NO_MOVE);
+    game_moves[0] = move_named("g1f3");
+    // Even a full game record does not stop the reader's own moves.
+    game_ply = MAX_GAME_PLIES - 1;
+    std::copy(std::begin(game_moves), std::end(game_moves), before);
+    Position position_before = game_position;
+
+    ReadGame g = read_text("[Event \"x\"]\n\n1. e4 e5 2. Nf3 *\n");
+    EXPECT_EQ(g.count, 3);
+    EXPECT_EQ(game_ply, MAX_GAME_PLIES - 1);
+    EXPECT_TRUE(std::equal(std::begin(before), std::end(before), std::begin(game_moves)));
+    EXPECT_EQ(position_differences(game_position, position_before), "");
+    set_initial_position(game_position);
+}
+
+TEST(EloWeight, OneBelow2400ThenAHundredthAbove2200) {
+    const int cases[][2] = {{0, 1}, {2399, 1}, {2400, 2}, {2499, 2}, {2500, 3}, {2850, 6}};
+    for (const auto& c : cases) EXPECT_EQ(elo_weight(c[0]), c[1]) << c[0];
+}
+
+}  // namespace
