@@ -238,7 +238,9 @@ int search_position(Position& pos, int alpha, int beta, int depth, int ply, int 
     bool alpha_raised = false;
     bool stopped = false;
     int previous_child_depth = 0;
+    int examined = 0;
     for (int i = 0; i < count; ++i) {
+        examined = i + 1;
         ScoredMove& entry = pick_best_move(list, i, count);
         const Move m = entry.move;
         const int from = move_from(m);
@@ -329,7 +331,7 @@ int search_position(Position& pos, int alpha, int beta, int depth, int ply, int 
         }
         unmake_move(pos, m, undo);
 
-        if (ply == TRAP_RECORD_PLY) record_trap_score(m, s);
+        if (ply == TRAP_RECORD_PLY) record_trap_score(pos, m, s);
         if (stop_search) {
             stopped = true;
             break;
@@ -392,7 +394,7 @@ int search_position(Position& pos, int alpha, int beta, int depth, int ply, int 
         if (alpha_raised) hash_store(pos, best, best_move, depth, BOUND_EXACT, mate_threat, ply);
         else if (ply > 0 || iteration_depth == 2) hash_store(pos, best, best_move, depth, BOUND_UPPER, mate_threat, ply);
     }
-    if (ply == TRAP_PASS_PLY && iteration_depth == 8) run_trap_pass(list, count, best, best_move);
+    if (ply == TRAP_PASS_PLY && iteration_depth == 8) run_trap_pass(pos, list, count, examined, best, best_move);
     if (ply == 0 && stopped && root_iteration && best >= -32766 && input_code != INPUT_RESIGN)
         print_search_line(best, pos);
     search_best_move = best_move;

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "e2e/engine_runner.h"
+
+namespace {
+
+size_t count_of(const std::string& text, const std::string& needle) {
+    size_t n = 0;
+    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++n;
+    return n;
+}
+
+// Waits until needle has appeared n times in the engine's output.
+bool wait_for_count(EngineSession& engine, const std::string& needle, size_t n, double seconds = 60) {
+    for (int i = 0; i < seconds * 10; ++i) {
+        if (count_of(engine.output(), needle) >= n) return true;
+        engine.wait_for("\x01 not printed", 0.1);   // reads whatever arrives for 0.1 s
+    }
+    return count_of(engine.output(), needle) >= n;
+}
+
+// The side-to-move field of the last "FEN is : " line.
+std::string last_fen_side(const std::string& out) {
+    const size_t at = out.rfind("FEN is : ");
+    if (at == std::string::npos) return "";
+    const size_t blank = out.find(' ', at + 9);
+    return out.substr(blank + 1, 1);
+}
+
+TEST(Pondering, XboardPondersAfterItsMoveUntilTheReplyArrives) {
+    EngineSession engine;
+    // Sent at once, so that no line finds the engine idle before its move.
+    engine.send("xboard\nnew\nhard\ntime 1000\notim 1000\ngo");
+    ASSERT_TRUE(engine.wait_for("Initiating Pondering\n")) << engine.output();
+    const std::string before = engine.output();
+    EXPECT_EQ(count_of(before, "\nmove "), 1u) << before;
+    // Lines sent together while it ponders: each stops it unread and each is obeyed.
+    engine.send("time 990\notim 990\na7a6");
+    ASSERT_TRUE(engine.wait_for("Finished Pondering\n"));
+    ASSERT_TRUE(wait_for_count(engine, "Initiating Pondering\n", 2)) << engine.output();
+    EXPECT_EQ(count_of(engine.output(), "\nmove "), 2u) << engine.output();
+    engine.send("force");
+    engine.send("fen");
+    engine.send("quit");
+    EXPECT_EQ(engine.wait_exit(), 0);
+    const std::string& out = engine.output();
+    // The expected reply was taken back: a7a6 and the answer were played on the game.
+    EXPECT_EQ(last_fen_side(out), "b") << out;
+    EXPECT_EQ(out.find("Illegal"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Error"), std::string::npos) << out;
+    EXPECT_EQ(count_of(out, "Initiating Pondering\n"), count_of(out, "Finished Pondering\n"));
+}
+
+TEST(Pondering, TheConsoleNeverPonders) {
+    EngineRun run = run_engine("ponder\ne4\nd5\nquit\n");
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_NE(run.out.find("Pondering Enabled\n"), std::string::npos);
+    EXPECT_EQ(run.out.find("Initiating Pondering"), std::string::npos) << run.out;
+}
+
+TEST(Pondering, BookMovesAreAnsweredAtOnceAndBookPositionsAreNotPondered) {
+    EngineOptions options;
+    options.workdir = make_temp_dir();
+    write_file(options.workdir + "/book.dat",
+               "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -\ne2e4{3}\n"
+               "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3\ne7e5{1}\n"
+               "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq e6\ng1f3{5} f1c4{0} e1e3{9}\n#END#");
+    {
+        EngineSession engine(options);
+        engine.send("xboard\nnew\nhard\ngo");
+        ASSERT_TRUE(engine.wait_for("move e2e4   <Book 100%>\n")) << engine.output();
+        engine.send("e7e5");
+        // Only the legal move with weight is played; the position after it is not in
+        // the book, so the engine ponders there.
+        ASSERT_TRUE(engine.wait_for("Initiating Pondering\n")) << engine.output();
+        engine.send("quit");
+        EXPECT_EQ(engine.wait_exit(), 0);
+        const std::string& out = engine.output();
+        EXPECT_NE(out.find("move g1f3   <Book 100%>\n"), std::string::npos) << out;
+        EXPECT_EQ(count_of(out, "Initiating Pondering\n"), 1u) << out;
+        // Book moves are answered without a search.
+        EXPECT_GT(out.find("Current Position"), out.find("Initiating Pondering\n")) << out;
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(options.workdir, ignored);
+}
+
+}  // namespace
