@@ -9,7 +9,9 @@
 #include "frontend/settings.h"
 #include "search/alpha_beta.h"
 #include "search/eval/personality.h"
+#include "search/quiescence.h"
 #include "search/think.h"
+#include "search/time_control.h"
 #include "search/transposition_table.h"
 #include "support/search_fixture.h"
 
@@ -23,6 +25,8 @@ protected:
         start_search(game_position);   // counters, killers, history, stop flag
         iteration_depth = 3;
         post_thinking = 0;
+        read_clock();   // no search here runs out of time
+        time_limit = 1000.0f;
         key_history_count = 0;
         memset(key_history, 0, sizeof key_history);
     }
@@ -178,6 +182,24 @@ TEST_F(AlphaBeta, StalemateAndCheckmateBelowTheRoot) {
     // Black to move, stalemated: every generated move is illegal.
     Position stalemate = keyed("7k/5Q2/6K1/8/8/8/8/8 b - -");
     EXPECT_EQ(search(stalemate, 16, 1), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AlphaBeta, NoLinePassesThePerPlyTables) {
+    // An iteration number far beyond the real ones lifts the quiescence cap, so only
+    // the ply limit keeps these lines inside the tables.
+    iteration_depth = 190;
+    max_qui = 50;
+    Position pos = keyed("r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ -");
+    const int s = search_position(pos, -32767, 32767, 64, MAX_SEARCH_PLY - 6, 0, 0, 0, NO_MOVE);
+    EXPECT_GT(s, -32767);
+    EXPECT_LT(s, 32767);
+    Position check = keyed("4k3/8/8/8/8/8/4q3/4K3 w - -");
+    quiescence_search(check, -32767, 32767, MAX_SEARCH_PLY - 1, 0, in_check(check, WHITE));
+    quiescence_search(check, -32767, 32767, MAX_SEARCH_PLY + 5, 0, in_check(check, WHITE));
 }
 
 }  // namespace

@@ -152,3 +152,65 @@ TEST_F(TranspositionTable, WithoutTablesNothingIsFoundOrStored) {
 }
 
 }  // namespace
+
+#if !defined(__SANITIZE_ADDRESS__)
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <string>
+
+#include "board/position.h"
+#include "search/think.h"
+
+namespace {
+
+// Bytes of address space the process holds now.
+long long address_space_in_use() {
+    long long pages = 0;
+    if (FILE* f = fopen("/proc/self/statm", "r")) {
+        if (fscanf(f, "%lld", &pages) != 1) pages = 0;
+        fclose(f);
+    }
+    return pages * 4096;
+}
+
+TEST_F(TranspositionTable, FailedAllocationIsReportedOnceAndTheSearchGoesOnWithout) {
+    free_hash_tables();
+    const long long in_use = address_space_in_use();
+    ASSERT_GT(in_use, 0);
+    rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_AS, &saved), 0);
+    rlimit tight = saved;
+    tight.rlim_cur = static_cast<rlim_t>(in_use + (64LL << 20));
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
+
+    hash_size_exponent = 20;   // two tables of about 512 MB
+    testing::internal::CaptureStderr();
+    allocate_hash_tables();
+    allocate_hash_tables();
+    const std::string report = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(hash_entry_count, 0);
+    EXPECT_EQ(hash_table_white, nullptr);
+    EXPECT_EQ(hash_table_black, nullptr);
+
+    // A console search to a fixed depth still finds the mate without any table.
+    game_position = position_from_fen("6k1/5ppp/8/8/8/8/5PPP/R5K1 w - -");
+    clear_game_record();
+    move_time = 0.0f;
+    min_search_depth = 3;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const Move m = think();
+    testing::internal::GetCapturedStdout();
+    const std::string later = testing::internal::GetCapturedStderr();
+    setrlimit(RLIMIT_AS, &saved);
+
+    EXPECT_NE(report.find("Not enough memory for the hash tables"), std::string::npos) << report;
+    EXPECT_EQ(report.find("Not enough memory", report.find("Not enough memory") + 1), std::string::npos)
+        << "reported once, not at every search";
+    EXPECT_EQ(later.find("Not enough memory"), std::string::npos);
+    EXPECT_EQ(move_text(m), "a1a8");
+}
+
+}  // namespace
+#endif
