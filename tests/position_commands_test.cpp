@@ -193,6 +193,10 @@ TEST_F(PositionCommands, EditReportsBadLocationsAndPieces) {
     }
     // Lines of other lengths are ignored.
     EXPECT_EQ(edit("Pe44\nP\n\n.\n"), "");
+    // The line that ends the editing is read as a square first.
+    EXPECT_EQ(edit(".e4\nPd3\n"), "Illegal Piece!\n");
+    EXPECT_EQ(edit(".z9\nPd3\n"), "Illegal Location!\n");
+    EXPECT_EQ(fen(), "rnbqkbnr/pppppppp/8/8/3P4/8/PPPPPPPP/RNBQKBNR w KQkq -");
 }
 
 TEST_F(PositionCommands, EditDropsAnEnPassantSquareItMadeImpossible) {
@@ -235,7 +239,14 @@ TEST_F(PositionCommands, HintFromTheBookThenTheTableThenNothing) {
     protocol_mode = 1;
     EXPECT_EQ(hint(), "Hint: d2d4\n");
     protocol_mode = 0;
-    hash_store(game_position, 20, NO_MOVE, 16, BOUND_EXACT, 0, 0);
+    // A move that cannot be played here (the key is shared, or stale) is no hint.
+    free_hash_tables();
+    allocate_hash_tables();
+    hash_store(game_position, 20, move_named("d2d5"), 16, BOUND_EXACT, 0, 0);
+    EXPECT_EQ(hint(), "No Suggested Move Available\n");
+    protocol_mode = 1;
+    EXPECT_EQ(hint(), "");
+    protocol_mode = 0;
     free_hash_tables();
     allocate_hash_tables();
     hash_store(game_position, 20, NO_MOVE, 16, BOUND_EXACT, 0, 0);
