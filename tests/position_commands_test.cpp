@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <iterator>
 #include <string>
 
 #include "board/make_move.h"
 #include "board/notation.h"
 #include "board/position.h"
 #include "frontend/book.h"
+#include "frontend/game_snapshot.h"
 #include "frontend/position_commands.h"
 #include "frontend/settings.h"
 #include "platform/platform.h"
@@ -22,10 +21,7 @@ class PositionCommands : public ::testing::Test {
   protected:
     void SetUp() override {
         ensure_tables_initialised();
-        position_ = game_position;
-        ply_ = game_ply;
-        std::copy(std::begin(game_moves), std::end(game_moves), moves_);
-        std::copy(std::begin(game_undo), std::end(game_undo), undo_);
+        save_game_record(saved_);
         protocol_ = protocol_mode;
         protocol_mode = 0;
         set_initial_position(game_position);
@@ -33,10 +29,7 @@ class PositionCommands : public ::testing::Test {
     void TearDown() override {
         free_hash_tables();
         protocol_mode = protocol_;
-        game_position = position_;
-        game_ply = ply_;
-        std::copy(std::begin(moves_), std::end(moves_), game_moves);
-        std::copy(std::begin(undo_), std::end(undo_), game_undo);
+        restore_game_record(saved_);
     }
 
     // Plays moves given in SAN on the game record as the interpreter does.
@@ -86,10 +79,7 @@ class PositionCommands : public ::testing::Test {
         return key;
     }
 
-    Position position_;
-    int ply_ = 0;
-    Move moves_[MAX_GAME_PLIES];
-    UndoRecord undo_[MAX_GAME_PLIES];
+    GameSnapshot saved_;
     int protocol_ = 0;
 };
 
