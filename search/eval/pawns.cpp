@@ -3,10 +3,11 @@
 #include <algorithm>
 
 #include "board/attacks.h"
+#include "board/movegen.h"
 #include "board/tables.h"
 #include "search/eval/attack_maps.h"
 #include "search/eval/fast_eval.h"
-#include "search/eval/line_attacks.h"
+#include "search/eval/eval_helpers.h"
 #include "search/eval/personality.h"
 
 const int CONNECTED_PAWN_BONUS[8] = {0, 25, 15, 8, 4, 2, 0, 0};
@@ -275,7 +276,7 @@ inline void note_unstoppable(RaceSide& r, Square sq, bool white) {
 }
 
 inline bool queen_would_attack(const Position& pos, Square from, Square target) {
-    return (all_line_attacks(pos, from) & square_bit[target]) != 0;
+    return (queen_attacks_from(pos, from) & square_bit[target]) != 0;
 }
 
 // Whether the new queen of the side that promotes first covers the other side's
