@@ -176,6 +176,23 @@ TEST_F(Pawns, PawnRaces) {
         const int black = passer_value(pos, "g5");
         EXPECT_EQ(evaluate_passed_pawns(pos, 0, 0), white - black + 2 * (black / 2) + unstoppable_pp);
     }
+    {
+        // Passers that have passed each other on the b-file, two steps each, White
+        // to move: White queens first on b8 and covers b1 along the file once the
+        // black pawn promotes there (both pawns have left the file between), and no
+        // black piece guards b1, so White wins the race. With a third pawn on b4 in
+        // the way the file stays shut and the race stays open.
+        Position pos = position_from_fen("8/8/1P5K/8/8/1p5k/8/8 w - -");
+        evaluate_fast(pos);
+        const int white = passer_value(pos, "b6");
+        const int black = passer_value(pos, "b3");
+        EXPECT_EQ(evaluate_passed_pawns(pos, 0, 0), white - black + 3 * (black / 2) + unstoppable_pp);
+
+        Position shut = position_from_fen("8/8/1P5K/8/1P6/1p5k/8/8 w - -");
+        evaluate_fast(shut);
+        EXPECT_EQ(evaluate_passed_pawns(shut, 0, 0),
+                  passer_value(shut, "b6") + passer_value(shut, "b4") - passer_value(shut, "b3"));
+    }
 }
 
 }  // namespace

@@ -3,8 +3,9 @@
 #include <algorithm>
 
 #include "board/attacks.h"
+#include "board/movegen.h"
 #include "board/tables.h"
-#include "search/eval/line_attacks.h"
+#include "search/eval/eval_helpers.h"
 #include "search/eval/personality.h"
 
 const int KING_PST_ENDGAME[64] = {
@@ -19,7 +20,7 @@ const int KING_PST_ENDGAME[64] = {
 
 namespace {
 
-constexpr Square SQ_A8 = 0, SQ_C8 = 2, SQ_A6 = 16, SQ_C6 = 18, SQ_F6 = 21, SQ_H6 = 23;
+constexpr Square SQ_C8 = 2, SQ_A6 = 16, SQ_C6 = 18, SQ_F6 = 21, SQ_H6 = 23;
 constexpr Square SQ_B7 = 9, SQ_G7 = 14, SQ_A3 = 40, SQ_C3 = 42, SQ_F3 = 45, SQ_H3 = 47;
 constexpr Square SQ_B2 = 49, SQ_G2 = 54, SQ_C1 = 58;
 
@@ -29,14 +30,6 @@ int files_with_pawns(Bitboard pawns, int first_file) {
     for (int f = first_file; f < first_file + 3; ++f)
         if (pawns & file_mask[f]) ++n;
     return n;
-}
-
-// The pieces of each colour that attack z (direct attacks only).
-void count_attackers(const Position& pos, Square z, const SideSets& own, int& own_count,
-                     int& enemy_count) {
-    Bitboard attackers = find_attackers(pos, z);
-    own_count = count_bits(attackers & own.pieces);
-    enemy_count = count_bits(attackers & ~own.pieces);
 }
 
 }  // namespace
@@ -77,10 +70,13 @@ int king_safety_raw(const Position& pos, Square k, int side, int& edge_term) {
             else if (kind == PIECE_PAWN) e += (own.pawns & pawn_neighbours[z]) ? 2 : 1;
         }
         if (king_attacks[k] & square_bit[z]) {
-            int own_count, enemy_count;
-            count_attackers(pos, z, own, own_count, enemy_count);
-            int d = enemy_count - own_count;
-            if (d > 0) e -= 2 * d;
+            // Direct attackers only; without an enemy one the square costs nothing.
+            const Bitboard attackers = find_attackers(pos, z);
+            const Bitboard enemy_attackers = attackers & ~own.pieces;
+            if (enemy_attackers) {
+                const int d = count_bits(enemy_attackers) - count_bits(attackers & own.pieces);
+                if (d > 0) e -= 2 * d;
+            }
         }
     }
 
@@ -168,7 +164,7 @@ int king_safety_raw(const Position& pos, Square k, int side, int& edge_term) {
     bool first_queen = true;
     while (queens) {
         Square q = pop_lowest_square(queens);
-        int n = count_bits(all_line_attacks(pos, q) & king_attacks[k]);
+        int n = count_bits(queen_attacks_from(pos, q) & king_attacks[k]);
         if (n < 1) continue;
         Bitboard attackers = find_attackers(pos, q);
         if (count_bits(attackers & own.pieces) == 1 && count_bits(attackers & enemy.pieces) >= 2) {
