@@ -137,12 +137,8 @@ void run_epd_test(const char* file_name, int seconds) {
     } else {
         copy_text_cut(name, file_name, SETTING_TEXT_MAX);
     }
-    FILE* file = fopen(name, "r");
-    if (!file) {
-        printf("Can't Open File %s!\n", name);
-        return;
-    }
-    printf("%s Loaded OK!\n", name);
+    FILE* file = open_file_to_read(name);
+    if (!file) return;
 
     FILE* log = nullptr;
     FILE* missed = nullptr;
