@@ -5,6 +5,7 @@
 #include "board/make_move.h"
 #include "board/position.h"
 #include "board/tables.h"
+#include "frontend/book.h"
 #include "frontend/settings.h"
 #include "platform/platform.h"
 #include "search/alpha_beta.h"
@@ -74,6 +75,46 @@ TEST_F(Think, UciReportsWithoutPlaying) {
     run(out);
     EXPECT_TRUE(has_line(out, "bestmove a1a8")) << out;
     EXPECT_EQ(game_ply, 0);
+}
+
+TEST_F(Think, BookMoveLineInEachMode) {
+    // Enough material for the book; castling is written as the king's move.
+    set_game_fen("rnbqk2r/pppppppp/8/8/8/8/PPPPPPPP/RNBQK2R w KQkq -");
+    char key[128];
+    format_position_key(game_position, key);
+    const int index = add_book_entry(key);
+    ASSERT_GE(index, 0);
+    ASSERT_TRUE(add_book_move(index, make_move_word(square_named("e1"), square_named("g1")), 4));
+    const struct {
+        int protocol, uci, automove;
+        const char* line;
+        int played;
+    } cases[] = {
+        {0, 0, 0, "O-O    <Book 100%>\n", 0},
+        {0, 0, 1, "O-O    <Book 100%>\n", 1},
+        {1, 0, 0, "move O-O    <Book 100%>\n", 1},
+        {1, 1, 0, "bestmove e1g1   <Book 100%>\n", 1},
+    };
+    book_enabled = 1;
+    const Position start = game_position;
+    for (const auto& c : cases) {
+        game_position = start;
+        clear_game_record();
+        protocol_mode = c.protocol;
+        uci_mode = c.uci;
+        automove_active = c.automove;
+        node_count = 12345;
+        std::string out;
+        const Move m = run(out);
+        EXPECT_EQ(out, c.line);
+        EXPECT_TRUE(move_is_castling(m));
+        EXPECT_EQ(game_ply, c.played) << c.line;
+        if (c.played) {
+            EXPECT_EQ(game_position.board[square_named("g1")], PIECE_KING);
+        }
+        EXPECT_EQ(node_count, 12345u) << "a book answer touches nothing of the search";
+    }
+    free_opening_book();
 }
 
 TEST_F(Think, SingleLegalMoveSearchesTwoPlies) {
