@@ -78,9 +78,8 @@ void set_row(int& field, char rank, Conditions& c) {
     else c.impossible = true;
 }
 
-// The part before the target of the forms P g, B d, P d, c d and c g (the first two
-// characters of a four-character text, or of a five-character text with the capture
-// mark third).
+// The two characters before the target in the forms P g, B d, P d, c d and c g (of a
+// four-character text, or of a five-character text with the capture mark third).
 void read_origin(const char* t, Conditions& c) {
     if (is_piece_letter(t[0]) && is_letter(t[1])) {
         c.kind = piece_code_from_letter(t[0]);
@@ -178,11 +177,10 @@ bool read_form(const char* t, int len, char first_original, Conditions& c) {
     }
 
     if (c.b_letter == B_BOTH) {
-        const bool with_digit = len == 5 || is_digit(t[1]);
         if (protocol_mode && len == 4) {
             // b-file: a pawn capture from it, or any piece from b<digit>.
             c.b_letter = B_NONE;
-            if (with_digit) {
+            if (is_digit(t[1])) {
                 set_square(c.from, 'B', t[1], c);
             } else {
                 c.kind = PIECE_PAWN;
