@@ -17,4 +17,8 @@ constexpr int ANNOUNCE_CHECK = 6;
 int check_game_end();
 void print_game_result(int code);
 // Legal move paths of `depth` plies; level 0 prints a "." per legal top-level move.
+// Each ply is one level of recursion with its own move list, so the depth must stay
+// within MAX_PERFT_DEPTH: a set-up where each side has a single move (a rook going to
+// and fro between immobile pieces) would otherwise exhaust the stack.
 uint64_t perft(Position& pos, int depth, int level);
+constexpr int MAX_PERFT_DEPTH = 1000;

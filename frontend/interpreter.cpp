@@ -356,7 +356,7 @@ int usage(const char* format) {
 }
 
 int perft_command(int words) {
-    if (words != 2) return usage("Usage : %s <ply>\n");
+    if (words != 2 || word_number(1) > MAX_PERFT_DEPTH) return usage("Usage : %s <ply>\n");
     int depth = word_number(1);
     printf("Progress : ");
     read_clock();

@@ -81,3 +81,12 @@ TEST_F(PerftTest, SetUpsWithoutKingsOrWithStrayRightsCountWithoutHarm) {
     pos = position_from_fen("4k3/8/8/8/8/8/8/R6R w KQ -");   // no white king: rooks only
     EXPECT_EQ(perft(pos, 1, 1), 26u);
 }
+
+// Each side has one move, a rook going to and fro between pieces that cannot move:
+// a path as long as the deepest count allowed, one recursion level per ply.
+TEST_F(PerftTest, TheDeepestCountAllowedFitsOnTheStack) {
+    Position pos = position_from_fen("RP6/1P6/BP6/1P6/6p1/6pb/6p1/6pr w - -");
+    Position before = pos;
+    EXPECT_EQ(perft(pos, MAX_PERFT_DEPTH, 1), 1u);
+    EXPECT_EQ(position_differences(pos, before), "");
+}

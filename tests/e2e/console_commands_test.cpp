@@ -103,6 +103,7 @@ TEST(ConsoleCommands, MessagesAndUsageLines) {
         {"level 40 5 0", ""},
         {"perft", "Usage : PERFT <ply>\n"},
         {"movegen 1 2", "Usage : MOVEGEN <ply>\n"},
+        {"perft 1001", "Usage : PERFT <ply>\n"},   // deeper than the recursion may go
         {"book", "Opening Book OFF!\n"},
         {"bk", "Opening Book ON!\n"},
         {"tb", "Endgame Tablebases OFF!\n"},
