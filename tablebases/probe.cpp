@@ -43,6 +43,8 @@ int tb_score_from_value(int value, int ply) {
 int probe_tablebases(const Position& pos, int* score, int ply) {
     if (pos.game_stage <= 3) return 0;
     if (count_bits(pos.occupied) > tablebase_max_men) return 0;
+    // A set-up without a king keeps a stale king square, which no table describes.
+    if (pos.board[pos.white_king_square] != PIECE_KING || pos.board[pos.black_king_square] != -PIECE_KING) return 0;
     tablebase_probes++;
 
     int32_t white[16] = {}, black[16] = {};

@@ -120,6 +120,14 @@ TEST_F(TablebaseProbe, GatesComeBeforeAnyCount) {
     Position four = tablebase_position("Kb6 Qc7 ka8 rh1", WHITE);
     EXPECT_EQ(probe(four), NO_SCORE);
     EXPECT_EQ(tablebase_probes, 0);
+    // A king missing from its recorded square (a set-up without it) is no table's.
+    Position kingless = tablebase_position("Kb6 Qc7 ka8", WHITE);
+    kingless.board[kingless.white_king_square] = 0;
+    EXPECT_EQ(probe(kingless), NO_SCORE);
+    kingless = tablebase_position("Kb6 Qc7 ka8", WHITE);
+    kingless.board[kingless.black_king_square] = 0;
+    EXPECT_EQ(probe(kingless), NO_SCORE);
+    EXPECT_EQ(tablebase_probes, 0);
     pos.game_stage = 4;
     EXPECT_EQ(probe(pos), 32764);
     EXPECT_EQ(tablebase_probes, 1);
