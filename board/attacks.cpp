@@ -7,48 +7,38 @@
 
 namespace {
 
-inline Bitboard rank_reach(const Position& pos, int s) {
-    return rank_attacks[s][(pos.occupied >> (8 * (s >> 3))) & 255];
-}
-inline Bitboard file_reach(const Position& pos, int s) {
-    return file_attacks[s][(pos.occupied_rot90 >> (8 * (s & 7))) & 255];
-}
-inline Bitboard a1h8_reach(const Position& pos, int s) {
-    return a1h8_attacks[s][(pos.occupied_a1h8 >> A1H8_SHIFT[s]) & a1h8_length_mask[s]];
-}
-inline Bitboard a8h1_reach(const Position& pos, int s) {
-    return a8h1_attacks[s][(pos.occupied_a8h1 >> A8H1_SHIFT[s]) & a8h1_length_mask[s]];
-}
-
-// The king square of a side, or -1 when its king is not on the recorded square (a
-// position set up without that king).
-inline int king_square_of(const Position& pos, int side) {
-    if (side == WHITE) return pos.board[pos.white_king_square] == PIECE_KING ? pos.white_king_square : -1;
-    return pos.board[pos.black_king_square] == -PIECE_KING ? pos.black_king_square : -1;
-}
-
-inline bool is_king_step_attacked(Position& pos, int side, int from, int to) {
-    UndoRecord undo;
-    Move step = static_cast<Move>(from | (to << 6));
-    make_move(undo, pos, step);
-    bool attacked = in_check(pos, side) != CHECK_NONE;
-    unmake_move(pos, step, undo);
-    return attacked;
-}
-
-// Tries a reply; true when it leaves the side's king unattacked.
-inline bool reply_escapes(Position& pos, int side, Move m) {
+// Makes m, asks whether the side's king is then attacked, and takes m back.
+inline bool leaves_king_safe(Position& pos, int side, Move m) {
     UndoRecord undo;
     make_move(undo, pos, m);
-    bool safe = in_check(pos, side) == CHECK_NONE;
+    const bool safe = in_check(pos, side) == CHECK_NONE;
     unmake_move(pos, m, undo);
     return safe;
+}
+
+// The check given along one line whose reach holds the first piece each way: the
+// line's own slider kind first, then a queen.
+inline int line_check(Bitboard reach, Bitboard sliders, int slider_kind, Bitboard queens) {
+    if (reach & sliders) return slider_kind;
+    if (reach & queens) return CHECK_QUEEN;
+    return CHECK_NONE;
+}
+
+// The check along k's two diagonals, each looked up only when a bishop or queen
+// stands on it.
+inline int diagonal_check(const Position& pos, int k, Bitboard bishops, Bitboard queens) {
+    const Bitboard diagonal = bishops | queens;
+    if (diagonal & a1h8_diagonal[k])
+        if (int kind = line_check(a1h8_reach(pos, k), bishops, CHECK_BISHOP, queens)) return kind;
+    if (diagonal & a8h1_diagonal[k])
+        if (int kind = line_check(a8h1_reach(pos, k), bishops, CHECK_BISHOP, queens)) return kind;
+    return CHECK_NONE;
 }
 
 }  // namespace
 
 int in_check(const Position& pos, int side) {
-    const int k = king_square_of(pos, side);
+    const int k = present_king_square(pos, side);
     if (k < 0) return CHECK_NONE;
     const int enemy_king = side == WHITE ? pos.black_king_square : pos.white_king_square;
     const int enemy_king_code = side == WHITE ? -PIECE_KING : PIECE_KING;
@@ -72,28 +62,11 @@ int in_check(const Position& pos, int side) {
     if (knights & knight_attacks[k]) return CHECK_KNIGHT;
 
     const Bitboard straight = rooks | queens;
-    if (straight & rank_mask[k >> 3]) {
-        Bitboard reach = rank_reach(pos, k);
-        if (reach & rooks) return CHECK_ROOK;
-        if (reach & queens) return CHECK_QUEEN;
-    }
-    if (straight & file_mask[k & 7]) {
-        Bitboard reach = file_reach(pos, k);
-        if (reach & rooks) return CHECK_ROOK;
-        if (reach & queens) return CHECK_QUEEN;
-    }
-    const Bitboard diagonal = bishops | queens;
-    if (diagonal & a1h8_diagonal[k]) {
-        Bitboard reach = a1h8_reach(pos, k);
-        if (reach & bishops) return CHECK_BISHOP;
-        if (reach & queens) return CHECK_QUEEN;
-    }
-    if (diagonal & a8h1_diagonal[k]) {
-        Bitboard reach = a8h1_reach(pos, k);
-        if (reach & bishops) return CHECK_BISHOP;
-        if (reach & queens) return CHECK_QUEEN;
-    }
-    return CHECK_NONE;
+    if (straight & rank_mask[k >> 3])
+        if (int kind = line_check(rank_reach(pos, k), rooks, CHECK_ROOK, queens)) return kind;
+    if (straight & file_mask[k & 7])
+        if (int kind = line_check(file_reach(pos, k), rooks, CHECK_ROOK, queens)) return kind;
+    return diagonal_check(pos, k, bishops, queens);
 }
 
 int is_castle_legal(Position& pos, Move m) {
@@ -102,7 +75,7 @@ int is_castle_legal(Position& pos, Move m) {
     const int from = m & 63, to = (m >> 6) & 63;
     const int step = to > from ? 1 : -1;
     for (int s = from + step;; s += step) {
-        if (is_king_step_attacked(pos, side, from, s)) return 0;
+        if (!leaves_king_safe(pos, side, static_cast<Move>(from | (s << 6)))) return 0;
         if (s == to) break;
     }
     return 1;
@@ -110,21 +83,21 @@ int is_castle_legal(Position& pos, Move m) {
 
 int is_checkmated(Position& pos, int check_kind) {
     const int side = pos.side_to_move;
-    const int k = king_square_of(pos, side);
+    const int k = present_king_square(pos, side);
     if (k < 0) return 0;
     for (Bitboard steps = king_attacks[k] & ~pos.occupied; steps; steps &= steps - 1)
-        if (reply_escapes(pos, side, static_cast<Move>(k | (lowest_bit_index(steps) << 6)))) return 0;
+        if (leaves_king_safe(pos, side, static_cast<Move>(k | (lowest_bit_index(steps) << 6)))) return 0;
 
     Move list[MAX_MOVES];
     Move* end = generate_captures(pos, side, list);
     for (Move* m = list; m < end; ++m)
-        if (reply_escapes(pos, side, *m)) return 0;
+        if (leaves_king_safe(pos, side, *m)) return 0;
 
     const int kind = check_kind < 0 ? -check_kind : check_kind;
     if (kind != CHECK_PAWN && kind != CHECK_KNIGHT && kind != CHECK_KING) {
         end = generate_interpositions(pos, side, k, list);
         for (Move* m = list; m < end; ++m)
-            if (reply_escapes(pos, side, *m)) return 0;
+            if (leaves_king_safe(pos, side, *m)) return 0;
     }
     return 1;
 }
@@ -132,7 +105,7 @@ int is_checkmated(Position& pos, int check_kind) {
 int move_gives_check(const Position& pos, Move m) {
     const int defender = pos.side_to_move;
     if (m & MOVE_SPECIAL) return in_check(pos, defender);
-    const int t = king_square_of(pos, defender);
+    const int t = present_king_square(pos, defender);
     if (t < 0) return CHECK_NONE;
     const int from = m & 63, to = (m >> 6) & 63;
     const Bitboard target = square_bit[t];
@@ -188,30 +161,17 @@ int move_gives_check(const Position& pos, Move m) {
             if (!(straight & file_mask[t & 7])) return CHECK_NONE;
             reach = file_reach(pos, t);
         }
-        if (reach & rooks) return CHECK_ROOK;
-        if (reach & queens) return CHECK_QUEEN;
-        return CHECK_NONE;
+        return line_check(reach, rooks, CHECK_ROOK, queens);
     }
-    const Bitboard diagonal = bishops | queens;
-    if (!(diagonal & bishop_lines[t])) return CHECK_NONE;
-    if (diagonal & a1h8_diagonal[t]) {
-        Bitboard reach = a1h8_reach(pos, t);
-        if (reach & bishops) return CHECK_BISHOP;
-        if (reach & queens) return CHECK_QUEEN;
-    }
-    if (diagonal & a8h1_diagonal[t]) {
-        Bitboard reach = a8h1_reach(pos, t);
-        if (reach & bishops) return CHECK_BISHOP;
-        if (reach & queens) return CHECK_QUEEN;
-    }
-    return CHECK_NONE;
+    if (!((bishops | queens) & bishop_lines[t])) return CHECK_NONE;
+    return diagonal_check(pos, t, bishops, queens);
 }
 
 Bitboard find_attackers(const Position& pos, Square sq) {
     Bitboard attackers = (pos.black_pawns & black_pawn_attackers[sq]) | (pos.white_pawns & white_pawn_attackers[sq]);
     attackers |= (pos.black_knights | pos.white_knights) & knight_attacks[sq];
     for (int side = WHITE; side <= BLACK; ++side) {
-        int k = king_square_of(pos, side);
+        int k = present_king_square(pos, side);
         if (k >= 0) attackers |= king_attacks[sq] & square_bit[k];
     }
     const Bitboard straight = pos.black_rooks | pos.white_rooks | pos.black_queens | pos.white_queens;

@@ -62,6 +62,23 @@ constexpr int CASTLE_SQUARES[4][4] = {{60, 62, 63, 61}, {60, 58, 56, 59}, {4, 6,
 
 inline int castle_index(int side, int from, int to) { return (side == BLACK ? 2 : 0) + (to < from ? 1 : 0); }
 
+// Moves the castling king and rook of the side from the first pair of squares to the
+// second; unmake passes the pairs the other way round. The bitboard updates are
+// XORs, the same in both directions.
+inline void shift_castling_pieces(Position& pos, int side, int king_from, int king_to, int rook_from, int rook_to) {
+    const int king = side == WHITE ? PIECE_KING : -PIECE_KING;
+    const int rook = side == WHITE ? PIECE_ROOK : -PIECE_ROOK;
+    pos.board[king_from] = 0;
+    pos.board[rook_from] = 0;
+    pos.board[king_to] = static_cast<int8_t>(king);
+    pos.board[rook_to] = static_cast<int8_t>(rook);
+    (side == WHITE ? pos.white_king_square : pos.black_king_square) = king_to;
+    piece_bitboard(pos, rook) ^= square_bit[rook_from] | square_bit[rook_to];
+    colour_bitboard(pos, side) ^=
+        square_bit[king_from] | square_bit[king_to] | square_bit[rook_from] | square_bit[rook_to];
+    pos.occupied = pos.black_pieces | pos.white_pieces;
+}
+
 // Takes the victim on `s` off the other side's boards. A king captured in a
 // position set up by hand keeps no kind bitboard and no material.
 inline void remove_victim(Position& pos, int other, int s, int victim) {
@@ -104,20 +121,9 @@ void make_move(UndoRecord& undo, Position& pos, Move m) {
         const int rook_from = CASTLE_SQUARES[k][2], rook_to = CASTLE_SQUARES[k][3];
         const int king = side == WHITE ? PIECE_KING : -PIECE_KING;
         const int rook = side == WHITE ? PIECE_ROOK : -PIECE_ROOK;
-        pos.board[king_from] = 0;
-        pos.board[rook_from] = 0;
-        pos.board[king_to] = static_cast<int8_t>(king);
-        pos.board[rook_to] = static_cast<int8_t>(rook);
-        if (side == WHITE) {
-            pos.white_king_square = king_to;
-            pos.castling_rights &= CASTLE_BLACK_SHORT | CASTLE_BLACK_LONG;
-        } else {
-            pos.black_king_square = king_to;
-            pos.castling_rights &= CASTLE_WHITE_SHORT | CASTLE_WHITE_LONG;
-        }
-        piece_bitboard(pos, rook) ^= square_bit[rook_from] | square_bit[rook_to];
-        colour_bitboard(pos, side) ^=
-            square_bit[king_from] | square_bit[king_to] | square_bit[rook_from] | square_bit[rook_to];
+        shift_castling_pieces(pos, side, king_from, king_to, rook_from, rook_to);
+        pos.castling_rights &= side == WHITE ? CASTLE_BLACK_SHORT | CASTLE_BLACK_LONG
+                                             : CASTLE_WHITE_SHORT | CASTLE_WHITE_LONG;
         pos.occupied_rot90 ^= rot90_castle_bits[k];
         pos.occupied_a1h8 ^= a1h8_castle_bits[k];
         pos.occupied_a8h1 ^= a8h1_castle_bits[k];
@@ -126,7 +132,6 @@ void make_move(UndoRecord& undo, Position& pos, Move m) {
                piece_key(king_from, king) ^ piece_key(king_from, 0);
         undo.captured_piece = 0;
         pos.hash_key = key ^ zobrist_castle_keys[pos.castling_rights];
-        pos.occupied = pos.black_pieces | pos.white_pieces;
         return;
     }
 
@@ -192,19 +197,8 @@ void unmake_move(Position& pos, Move m, const UndoRecord& undo) {
 
     if (special && (from < 8 || from >= 56)) {
         const int k = castle_index(side, from, to);
-        const int king_from = CASTLE_SQUARES[k][0], king_to = CASTLE_SQUARES[k][1];
-        const int rook_from = CASTLE_SQUARES[k][2], rook_to = CASTLE_SQUARES[k][3];
-        const int king = side == WHITE ? PIECE_KING : -PIECE_KING;
-        const int rook = side == WHITE ? PIECE_ROOK : -PIECE_ROOK;
-        pos.board[king_to] = 0;
-        pos.board[rook_to] = 0;
-        pos.board[king_from] = static_cast<int8_t>(king);
-        pos.board[rook_from] = static_cast<int8_t>(rook);
-        (side == WHITE ? pos.white_king_square : pos.black_king_square) = king_from;
-        piece_bitboard(pos, rook) ^= square_bit[rook_from] | square_bit[rook_to];
-        colour_bitboard(pos, side) ^=
-            square_bit[king_from] | square_bit[king_to] | square_bit[rook_from] | square_bit[rook_to];
-        pos.occupied = pos.black_pieces | pos.white_pieces;
+        shift_castling_pieces(pos, side, CASTLE_SQUARES[k][1], CASTLE_SQUARES[k][0], CASTLE_SQUARES[k][3],
+                              CASTLE_SQUARES[k][2]);
         return;
     }
 

@@ -21,15 +21,8 @@ inline Move* add_targets(Move* list, int from, Bitboard targets) {
     return list;
 }
 
-inline Bitboard rook_reach(const Position& pos, int s) {
-    return rank_attacks[s][(pos.occupied >> (8 * (s >> 3))) & 255] |
-           file_attacks[s][(pos.occupied_rot90 >> (8 * (s & 7))) & 255];
-}
-
-inline Bitboard bishop_reach(const Position& pos, int s) {
-    return a1h8_attacks[s][(pos.occupied_a1h8 >> A1H8_SHIFT[s]) & a1h8_length_mask[s]] |
-           a8h1_attacks[s][(pos.occupied_a8h1 >> A8H1_SHIFT[s]) & a8h1_length_mask[s]];
-}
+inline Bitboard rook_reach(const Position& pos, int s) { return rank_reach(pos, s) | file_reach(pos, s); }
+inline Bitboard bishop_reach(const Position& pos, int s) { return a1h8_reach(pos, s) | a8h1_reach(pos, s); }
 
 // The pieces of one side as the generators see them.
 struct SideView {
@@ -38,17 +31,12 @@ struct SideView {
 };
 
 inline SideView view_of(const Position& pos, int side) {
-    SideView v;
-    if (side == WHITE) {
-        v = {pos.white_pieces, pos.black_pieces, pos.white_pawns, pos.white_knights,
-             pos.white_rooks,  pos.white_bishops, pos.white_queens, pos.white_king_square};
-        if (pos.board[v.king_square] != PIECE_KING) v.king_square = -1;
-    } else {
-        v = {pos.black_pieces, pos.white_pieces, pos.black_pawns, pos.black_knights,
-             pos.black_rooks,  pos.black_bishops, pos.black_queens, pos.black_king_square};
-        if (pos.board[v.king_square] != -PIECE_KING) v.king_square = -1;
-    }
-    return v;
+    const int king = present_king_square(pos, side);
+    if (side == WHITE)
+        return {pos.white_pieces, pos.black_pieces, pos.white_pawns, pos.white_knights,
+                pos.white_rooks,  pos.white_bishops, pos.white_queens, king};
+    return {pos.black_pieces, pos.white_pieces, pos.black_pawns, pos.black_knights,
+            pos.black_rooks,  pos.black_bishops, pos.black_queens, king};
 }
 
 constexpr Bitboard FILE_A = 0x0101010101010101ULL;

@@ -78,6 +78,26 @@ void set_row(int& field, char rank, Conditions& c) {
     else c.impossible = true;
 }
 
+// The part before the target of the forms P g, B d, P d, c d and c g (the first two
+// characters of a four-character text, or of a five-character text with the capture
+// mark third).
+void read_origin(const char* t, Conditions& c) {
+    if (is_piece_letter(t[0]) && is_letter(t[1])) {
+        c.kind = piece_code_from_letter(t[0]);
+        set_file(c.from_file, t[1], c);
+    } else if (t[0] == 'B' && is_digit(t[1])) {
+        c.b_letter = B_BOTH;
+        set_row(c.b_digit_row, t[1], c);
+    } else if (is_piece_letter(t[0]) && is_digit(t[1])) {
+        c.kind = piece_code_from_letter(t[0]);
+        set_row(c.from_row, t[1], c);
+    } else if (is_digit(t[1])) {
+        set_square(c.from, t[0], t[1], c);
+    } else {
+        c.impossible = true;
+    }
+}
+
 // Reads the form of the text; false for the forms whose characters are tested
 // (a silent NO_MOVE).
 bool read_form(const char* t, int len, char first_original, Conditions& c) {
@@ -120,38 +140,14 @@ bool read_form(const char* t, int len, char first_original, Conditions& c) {
                     c.kind = PIECE_PAWN;
                     set_file(c.from_file, t[0], c);
                 }
-            } else if (is_piece_letter(t[0]) && is_letter(t[1])) {
-                c.kind = piece_code_from_letter(t[0]);
-                set_file(c.from_file, t[1], c);
-            } else if (t[0] == 'B' && is_digit(t[1])) {
-                c.b_letter = B_BOTH;
-                set_row(c.b_digit_row, t[1], c);
-            } else if (is_piece_letter(t[0]) && is_digit(t[1])) {
-                c.kind = piece_code_from_letter(t[0]);
-                set_row(c.from_row, t[1], c);
-            } else if (is_digit(t[1])) {
-                set_square(c.from, t[0], t[1], c);
             } else {
-                c.impossible = true;
+                read_origin(t, c);
             }
             break;
         case 5:
             if (is_capture_mark(t[2])) {
                 set_square(c.to, t[3], t[4], c);
-                if (is_piece_letter(t[0]) && is_letter(t[1])) {
-                    c.kind = piece_code_from_letter(t[0]);
-                    set_file(c.from_file, t[1], c);
-                } else if (t[0] == 'B' && is_digit(t[1])) {
-                    c.b_letter = B_BOTH;
-                    set_row(c.b_digit_row, t[1], c);
-                } else if (is_piece_letter(t[0]) && is_digit(t[1])) {
-                    c.kind = piece_code_from_letter(t[0]);
-                    set_row(c.from_row, t[1], c);
-                } else if (is_digit(t[1])) {
-                    set_square(c.from, t[0], t[1], c);
-                } else {
-                    c.impossible = true;
-                }
+                read_origin(t, c);
             } else if (is_capture_mark(t[1])) {   // f x f r s
                 c.kind = PIECE_PAWN;
                 set_file(c.from_file, t[0], c);
@@ -263,14 +259,15 @@ Move castling_word(const char* t, const Position& pos) {
     return NO_MOVE;
 }
 
-bool king_step_attacked(Position& pos, int from, int to) {
-    UndoRecord undo;
-    Move step = static_cast<Move>(from | (to << 6));
-    int side = pos.side_to_move;
-    make_move(undo, pos, step);
-    bool attacked = in_check(pos, side) != CHECK_NONE;
-    unmake_move(pos, step, undo);
-    return attacked;
+// Whether the castling is a legal move of the side to move: the generator offers it
+// (right held, king and rook on their squares, squares between empty) and the king
+// neither stands in check nor crosses or reaches an attacked square.
+bool castling_is_legal(Position& pos, Move castle) {
+    Move list[MAX_MOVES];
+    const Move* end = generate_moves(pos, pos.side_to_move, list);
+    for (const Move* m = list; m < end; ++m)
+        if (*m == castle) return is_castle_legal(pos, castle) != 0;
+    return false;
 }
 
 }  // namespace
@@ -361,10 +358,7 @@ Move parse_move(const char* text, Position& pos, bool verbose) {
 
     Move castle = castling_word(t, pos);
     if (castle != NO_MOVE) {
-        Move list[MAX_MOVES];
-        Move* end = generate_moves(pos, pos.side_to_move, list);
-        for (Move* m = list; m < end; ++m)
-            if (*m == castle && is_castle_legal(pos, castle)) return castle;
+        if (castling_is_legal(pos, castle)) return castle;
         if (verbose) print_user_error(ERROR_ILLEGAL_MOVE);
         return NO_MOVE;
     }
@@ -404,26 +398,13 @@ Move parse_move(const char* text, Position& pos, bool verbose) {
 
 int castle_from_command(Position& pos, int kind) {
     if (kind != 1 && kind != 2) return 0;
-    const int side = pos.side_to_move;
-    const int right = 1 << (kind + 2 * side - 1);
-    const int king_square = side == WHITE ? 60 : 4;
-    const int king = side == WHITE ? PIECE_KING : -PIECE_KING;
-    const int rook = side == WHITE ? PIECE_ROOK : -PIECE_ROOK;
-    const int corner = king_square + (kind == 1 ? 3 : -4);
-    if (!(pos.castling_rights & right) || pos.board[king_square] != king || pos.board[corner] != rook) return 0;
-    if (in_check(pos, side) != CHECK_NONE) return 0;
-    const int step = kind == 1 ? 1 : -1;
-    for (int s = king_square + step; s != corner; s += step)
-        if (pos.board[s] != 0) return 0;
-    if (king_step_attacked(pos, king_square, king_square + step) ||
-        king_step_attacked(pos, king_square, king_square + 2 * step))
-        return 0;
+    const Move m = pos.side_to_move == WHITE ? (kind == 1 ? WHITE_SHORT_CASTLE_MOVE : WHITE_LONG_CASTLE_MOVE)
+                                             : (kind == 1 ? BLACK_SHORT_CASTLE_MOVE : BLACK_LONG_CASTLE_MOVE);
+    if (!castling_is_legal(pos, m)) return 0;
     if (game_ply >= MAX_GAME_PLIES - 1) {
         printf("Error - Already On Last Move!\n");
         return 0;
     }
-    Move m = side == WHITE ? (kind == 1 ? WHITE_SHORT_CASTLE_MOVE : WHITE_LONG_CASTLE_MOVE)
-                           : (kind == 1 ? BLACK_SHORT_CASTLE_MOVE : BLACK_LONG_CASTLE_MOVE);
     make_move(game_undo[game_ply], pos, m);
     game_moves[game_ply] = m;
     ++game_ply;

@@ -17,6 +17,14 @@ extern const int8_t PIECE_LETTER_CODE[49];
 // Points by piece-code magnitude: {0, 1, 5, 3, 3, 9, 1000, 0}.
 extern const int PIECE_POINTS[8];
 
+// The side's king square, or -1 when its king does not stand there: a position set
+// up without that king keeps the old square, and such a side has no king to move,
+// to castle with or to be checked.
+inline int present_king_square(const Position& pos, int side) {
+    if (side == WHITE) return pos.board[pos.white_king_square] == PIECE_KING ? pos.white_king_square : -1;
+    return pos.board[pos.black_king_square] == -PIECE_KING ? pos.black_king_square : -1;
+}
+
 // game_ply = 0 and every game_moves entry NO_MOVE.
 void clear_game_record();
 

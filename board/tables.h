@@ -136,6 +136,22 @@ inline Square lowest_bit_index(Bitboard x) {
     return BIT_SCAN_TABLE[(folded * 0x78291ACFu) >> 26];
 }
 
+// The squares a slider on s reaches along one line with the position's occupancy,
+// the first blocker of either colour included: one lookup through the occupancy
+// that keeps the line in contiguous bits.
+inline Bitboard rank_reach(const Position& pos, Square s) {
+    return rank_attacks[s][(pos.occupied >> (8 * (s >> 3))) & 255];
+}
+inline Bitboard file_reach(const Position& pos, Square s) {
+    return file_attacks[s][(pos.occupied_rot90 >> (8 * (s & 7))) & 255];
+}
+inline Bitboard a1h8_reach(const Position& pos, Square s) {
+    return a1h8_attacks[s][(pos.occupied_a1h8 >> A1H8_SHIFT[s]) & a1h8_length_mask[s]];
+}
+inline Bitboard a8h1_reach(const Position& pos, Square s) {
+    return a8h1_attacks[s][(pos.occupied_a8h1 >> A8H1_SHIFT[s]) & a8h1_length_mask[s]];
+}
+
 // Sets pos.hash_key from the board and the castling rights.
 void compute_hash_key(Position& pos);
 

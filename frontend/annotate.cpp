@@ -162,10 +162,28 @@ int book_weighting(Move m) {
     for (int j = 0; j < entry.move_count; ++j) sum += entry.weights[j];
     for (int j = 0; j < entry.move_count; ++j) {
         if (entry.moves[j] != m) continue;
-        // A position whose weights add up to nothing has no share to show.
-        return sum > 0 ? static_cast<int>(entry.weights[j] * 100LL / sum) : 0;
+        // Weights that add up to nothing give no share to show.
+        return sum != 0 ? static_cast<int>(entry.weights[j] * 100LL / sum) : 0;
     }
     return -1;
+}
+
+// What the log shows of a move that had no search behind it: no depth, nodes,
+// time or line, and a score of 0 unless the caller sets one; not what some earlier
+// search left behind.
+void forget_last_search() {
+    search_score = 0;
+    iteration_depth = 0;
+    node_count = 0;
+    search_time_cs = 0;
+    pv_text[0] = '\0';
+}
+
+// The engine's move for the game position. When the book answers, the move is
+// worth 0, as a book move of the game is.
+Move think_afresh() {
+    forget_last_search();
+    return think();
 }
 
 void log_search(FILE* log, int score) {
@@ -182,13 +200,13 @@ int value_of_played_move(FILE* log) {
     const int replies = static_cast<int>(perft(after, 1, 1));
     int value;
     if (replies == 0) {
+        forget_last_search();
         value = in_check(after, after.side_to_move) != CHECK_NONE ? MATE_BY_ROOT_MOVE : 0;
-        if (log) fprintf(log, "acd 0; acn 0; acs 0.00; ce %d\n", value);
     } else {
-        think();
+        think_afresh();
         value = -search_score;
-        if (log) log_search(log, value);
     }
+    if (log) log_search(log, value);
     search_score = value;
     return value;
 }
@@ -231,7 +249,7 @@ void annotate_game(const Move* moves, int count, const char* white, const char* 
             search_score = 0;
             engine_move = m;
         } else {
-            engine_move = think();
+            engine_move = think_afresh();
             engine_score = search_score;
             if (log) {
                 char key[112];
@@ -276,13 +294,8 @@ void annotate_game(const Move* moves, int count, const char* white, const char* 
 
 void annotate_pgn_file() {
     char name[ANSWER_NAME_SIZE];
-    if (!ask_file_to_read("Directory of PGN Files\n\n", CandidateFiles::PGN, ".pgn", name)) return;
-    FILE* file = fopen(name, "r");
-    if (!file) {
-        printf("Can't Open File %s!\n", name);
-        return;
-    }
-    printf("%s Loaded OK!\n", name);
+    FILE* file = ask_and_open_file("Directory of PGN Files\n\n", CandidateFiles::PGN, ".pgn", name);
+    if (!file) return;
 
     AnnotationSettings s;
     FILE* log = nullptr;

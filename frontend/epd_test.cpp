@@ -137,12 +137,8 @@ void run_epd_test(const char* file_name, int seconds) {
     } else {
         copy_text_cut(name, file_name, SETTING_TEXT_MAX);
     }
-    FILE* file = fopen(name, "r");
-    if (!file) {
-        printf("Can't Open File %s!\n", name);
-        return;
-    }
-    printf("%s Loaded OK!\n", name);
+    FILE* file = open_file_to_read(name);
+    if (!file) return;
 
     FILE* log = nullptr;
     FILE* missed = nullptr;
@@ -184,7 +180,11 @@ void run_epd_test(const char* file_name, int seconds) {
     EpdBestMoves best_moves;
     while (read_epd_line(file, line)) {
         if (!parse_epd_line(line, position_text, best_moves, id)) continue;
-        parse_fen(game_position, position_text, true);
+        // The position text keeps any blanks the line starts with; the board is
+        // read from its first letter or digit.
+        const char* fen = position_text;
+        while (*fen && !isalnum(static_cast<unsigned char>(*fen))) ++fen;
+        parse_fen(game_position, fen, true);
 
         printf("\n\nPosition %d - ", done + 1);
         printf(game_position.side_to_move == WHITE ? "White to play\n" : "Black to play\n");

@@ -63,3 +63,15 @@ bool ask_file_to_read(const char* heading, CandidateFiles kind, const char* exte
     if (!strstr(out, extension)) strcat(out, extension);
     return true;
 }
+
+FILE* open_file_to_read(const char* name) {
+    FILE* file = fopen(name, "r");
+    if (file) printf("%s Loaded OK!\n", name);
+    else printf("Can't Open File %s!\n", name);
+    return file;
+}
+
+FILE* ask_and_open_file(const char* heading, CandidateFiles kind, const char* extension, char* out) {
+    if (!ask_file_to_read(heading, kind, extension, out)) return nullptr;
+    return open_file_to_read(out);
+}

@@ -4,6 +4,8 @@
 // returns false, so no loop waits for ever).
 #pragma once
 
+#include <cstdio>
+
 #include "platform/platform.h"
 
 // Longest file name a question takes, and the room a name needs with the ".pgn" or
@@ -27,3 +29,8 @@ bool ask_yes_no(const char* prompt, bool* yes);
 // "\nPlease Choose : " and adds the extension when the name does not hold it.
 // out needs ANSWER_NAME_SIZE bytes.
 bool ask_file_to_read(const char* heading, CandidateFiles kind, const char* extension, char* out);
+// Opens a file to read: "%s Loaded OK!\n", or "Can't Open File %s!\n" and nullptr.
+FILE* open_file_to_read(const char* name);
+// Asks for a file as ask_file_to_read does and opens it as above; nullptr when the
+// input ended or the file could not be opened.
+FILE* ask_and_open_file(const char* heading, CandidateFiles kind, const char* extension, char* out);

@@ -153,11 +153,11 @@ int ready() {
 }
 
 bool white_king_can_castle_by_squares() {
-    return game_position.side_to_move == WHITE && game_position.white_king_square == 60;
+    return game_position.side_to_move == WHITE && game_position.board[60] == PIECE_KING;
 }
 
 bool black_king_can_castle_by_squares() {
-    return game_position.side_to_move == BLACK && game_position.black_king_square == 4;
+    return game_position.side_to_move == BLACK && game_position.board[4] == -PIECE_KING;
 }
 
 int castle_short() { return castle_from_command(game_position, 1); }

@@ -5,6 +5,7 @@
 #include "frontend/pgn_study.h"
 
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -110,7 +111,12 @@ void study_game(const Move* moves, int count, int result, int elo, const StudySe
                 if (complete_flag_in(pos, entry.moves[j]) != m) continue;
                 known = true;
                 // A weight of 0 or less marks a move the book must never play.
-                if (entry.weights[j] > 0) entry.weights[j] += weight;
+                // The sum stops at the largest weight the book holds, so that a
+                // heavily played move never wraps round to a forbidden one.
+                if (entry.weights[j] > 0) {
+                    const int64_t sum = static_cast<int64_t>(entry.weights[j]) + weight;
+                    entry.weights[j] = static_cast<int32_t>(sum > INT32_MAX ? INT32_MAX : sum);
+                }
             }
             if (!known) {
                 // A position that holds as many moves as an entry can count learns
@@ -134,13 +140,8 @@ void study_game(const Move* moves, int count, int result, int elo, const StudySe
 
 void study_pgn_file() {
     char name[ANSWER_NAME_SIZE];
-    if (!ask_file_to_read("Directory of PGN Files\n\n", CandidateFiles::PGN, ".pgn", name)) return;
-    FILE* file = fopen(name, "r");
-    if (!file) {
-        printf("Can't Open File %s!\n", name);
-        return;
-    }
-    printf("%s Loaded OK!\n", name);
+    FILE* file = ask_and_open_file("Directory of PGN Files\n\n", CandidateFiles::PGN, ".pgn", name);
+    if (!file) return;
     StudySettings s;
     if (!ask_settings(s)) {
         fclose(file);

@@ -13,6 +13,7 @@
 #include "frontend/file_questions.h"
 #include "frontend/settings.h"
 #include "frontend/text_util.h"
+#include "search/think.h"
 #include "search/transposition_table.h"
 
 namespace {
@@ -121,7 +122,6 @@ void edit_board() {
     int colour = 1;   // sign of the pieces placed: white first
     char line[SETTING_TEXT_MAX + 1];
     while (read_answer_line(line, SETTING_TEXT_MAX)) {
-        if (line[0] == '.') break;
         if (strcmp(line, "#") == 0) {
             parse_fen(game_position,
                       game_position.side_to_move == WHITE ? "8/8/8/8/8/8/8/8 w - -" : "8/8/8/8/8/8/8/8 b - -", true);
@@ -143,12 +143,13 @@ void edit_board() {
                 case 'P': kind = PIECE_PAWN; break;
                 case 'Q': kind = PIECE_QUEEN; break;
                 case 'R': kind = PIECE_ROOK; break;
-                default:
-                    printf("Illegal Piece!\n");
-                    continue;
+                default: kind = 0; break;
             }
-            game_position.board[square] = static_cast<int8_t>(colour * kind);
+            if (kind) game_position.board[square] = static_cast<int8_t>(colour * kind);
+            else printf("Illegal Piece!\n");
         }
+        // A line is taken as it stands before its '.' ends the editing.
+        if (line[0] == '.') break;
     }
 
     // The board was changed cell by cell: every other field is rebuilt from it by
@@ -175,5 +176,11 @@ void give_hint() {
         return;
     }
     if (entry->best_move == NO_MOVE) return;
+    // The key leaves out the en-passant square, and another position may share it:
+    // the entry's move is shown only when it can be played here.
+    if (!is_legal_move(game_position, entry->best_move)) {
+        if (!protocol_mode) printf("No Suggested Move Available\n");
+        return;
+    }
     print_hint(entry->best_move);
 }

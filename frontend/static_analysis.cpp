@@ -5,7 +5,7 @@
 #include "board/tables.h"
 #include "frontend/settings.h"
 #include "search/eval/evaluate.h"
-#include "search/eval/line_attacks.h"
+#include "search/eval/eval_helpers.h"
 #include "tablebases/tablebases.h"
 
 namespace {

@@ -42,12 +42,6 @@ int64_t pawn_extensions = 0;
 int64_t recap_extensions = 0;
 int64_t razor_cut_count = 0;
 
-namespace {
-
-inline int abs_piece(int p) { return p < 0 ? -p : p; }
-
-}  // namespace
-
 int null_move_reduction(const Position& pos, int depth) {
     const int fallback = depth <= ignore_zugzwang ? 8 : 0;
     const bool white = pos.side_to_move == WHITE;
@@ -139,23 +133,9 @@ int search_position(Position& pos, int alpha, int beta, int depth, int ply, int 
         hash_move = e->best_move;
         if (ply > 0) {
             const int bound = hash_entry_bound(*e);
-            const int s = e->score;
-            if (e->depth >= depth || (bound == BOUND_EXACT && s > MATE_THRESHOLD)) {
-                switch (bound) {
-                    case BOUND_EXACT:
-                        return s;
-                    case BOUND_LOWER:
-                        if (s >= beta) return s;
-                        if (s > alpha) alpha = s;
-                        break;
-                    case BOUND_UPPER:
-                        if (s <= alpha) return s;
-                        if (s < beta) beta = s;
-                        break;
-                    default:
-                        null_forbidden = true;
-                        break;
-                }
+            if (e->depth >= depth || (bound == BOUND_EXACT && e->score > MATE_THRESHOLD)) {
+                if (bound == BOUND_MATE_THREAT) null_forbidden = true;
+                else if (hash_bound_cuts(*e, alpha, beta)) return e->score;
             }
         }
     }

@@ -26,6 +26,14 @@ extern Move killer_first[MAX_SEARCH_PLY];
 extern Move killer_second[MAX_SEARCH_PLY];
 extern Move mate_killer[MAX_SEARCH_PLY];
 extern int history_table[64][64];
+// The ordering bonus of a killer move at a ply: 3000 for the mate killer, else
+// 2000 for the first killer, else 1000 for the second.
+inline int killer_bonus(Move m, int ply) {
+    if (m == mate_killer[ply]) return 3000;
+    if (m == killer_first[ply]) return 2000;
+    if (m == killer_second[ply]) return 1000;
+    return 0;
+}
 extern int stop_search;
 extern int no_node_expanded;
 extern int root_first_exchange;

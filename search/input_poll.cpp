@@ -64,7 +64,15 @@ int poll_input() {
     if (pondering) return INPUT_STOP;
     char line[260];
     if (!input_read_line(line, sizeof line)) return ended_input_code();
-    line[strcspn(line, "\n")] = '\0';
+    const size_t length = strcspn(line, "\n");
+    if (line[length] == '\0') {
+        // A line longer than the buffer: its tail belongs to this line, not to the
+        // command loop.
+        char rest[260];
+        while (input_read_line(rest, sizeof rest) && rest[strcspn(rest, "\n")] == '\0') {
+        }
+    }
+    line[length] = '\0';
     if (line[0] == '\0') return input_has_ended() ? ended_input_code() : INPUT_NONE;
     return classify_input_line(line);
 }

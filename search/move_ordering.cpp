@@ -9,27 +9,11 @@
 #include "search/eval/pawns.h"
 #include "search/eval/personality.h"
 
-namespace {
-
-inline int abs_piece(int p) { return p < 0 ? -p : p; }
-
-// The killer bonus of a move at a ply: mate killer, first killer, second killer.
-inline int killer_bonus(Move m, int ply) {
-    if (m == mate_killer[ply]) return 3000;
-    if (m == killer_first[ply]) return 2000;
-    if (m == killer_second[ply]) return 1000;
-    return 0;
-}
-
-}  // namespace
-
 int score_moves(const Move* begin, const Move* end, Position& pos, ScoredMove* out, int ply,
                 Move hash_move, int check_kind) {
     const int side = pos.side_to_move;
     const bool killers_on = use_killers && current_skill >= 5;
-    int count = 0;
-    int best = 0;
-    int hash_index = -1;
+    ScoredListWriter list{out, hash_move};
     for (const Move* it = begin; it != end; ++it) {
         const Move m = *it;
         if (move_is_castling(m) && !is_castle_legal(pos, m)) continue;
@@ -66,14 +50,9 @@ int score_moves(const Move* begin, const Move* end, Position& pos, ScoredMove* o
         if (score == 0) score = -5000;
         if (use_history && current_skill >= 6) score += history_table[from][to];
         if (current_skill <= 9) score += (10 - current_skill) * 8 * game_rand() / 32768;
-        out[count].move = m;
-        out[count].score = score;
-        if (score > best) best = score;
-        if (m == hash_move) hash_index = count;
-        ++count;
+        list.add(m, score);
     }
-    if (hash_index >= 0) out[hash_index].score = best + 1;
-    return count;
+    return list.finish();
 }
 
 ScoredMove& pick_best_move(ScoredMove* list, int start, int end) {

@@ -12,6 +12,29 @@ struct ScoredMove {
     int32_t score;   // higher is tried earlier
 };
 
+// A scored list written in generation order. It keeps the highest score written
+// (starting from 0) and where the hash move went; finish() puts the hash move above
+// every other entry, with that score + 1, and gives the number of entries.
+struct ScoredListWriter {
+    ScoredMove* out;
+    Move hash_move;
+    int count = 0;
+    int best = 0;
+    int hash_index = -1;
+
+    void add(Move m, int score) {
+        out[count].move = m;
+        out[count].score = score;
+        if (score > best) best = score;
+        if (m == hash_move) hash_index = count;
+        ++count;
+    }
+    int finish() {
+        if (hash_index >= 0) out[hash_index].score = best + 1;
+        return count;
+    }
+};
+
 // Scores the moves [begin, end) of the node at `ply` into `out` in list order and
 // returns how many were kept. An illegal castling is dropped, and in check every
 // move that leaves the king attacked. The position is made and unmade on and comes
@@ -21,6 +44,9 @@ int score_moves(const Move* begin, const Move* end, Position& pos, ScoredMove* o
 // Brings the highest-scored entry of [start, end) to start (the first of equal
 // scores wins) and returns it.
 ScoredMove& pick_best_move(ScoredMove* list, int start, int end);
+
+// The kind of a piece code (its magnitude).
+inline int abs_piece(int p) { return p < 0 ? -p : p; }
 
 // A castling move: special, from the first or eighth rank.
 inline bool move_is_castling(Move m) {

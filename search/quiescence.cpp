@@ -22,8 +22,6 @@ int64_t see_cut_count = 0;
 
 namespace {
 
-inline int abs_piece(int p) { return p < 0 ? -p : p; }
-
 inline bool has_mating_material(Bitboard queens, Bitboard rooks, Bitboard bishops) {
     return queens != 0 || rooks != 0 || ((bishops & light_squares) != 0 && (bishops & dark_squares) != 0);
 }
@@ -56,9 +54,7 @@ int score_quiescence_moves(const Move* begin, const Move* end, Position& pos, Sc
                            int margin, Move hash_move) {
     const int mover = pos.side_to_move;
     const bool delta_after_move = use_delta && current_skill > 6;
-    int count = 0;
-    int best = 0;
-    int hash_index = -1;
+    ScoredListWriter list{out, hash_move};
     for (const Move* it = begin; it != end; ++it) {
         const Move m = *it;
         const int from = move_from(m);
@@ -119,21 +115,12 @@ int score_quiescence_moves(const Move* begin, const Move* end, Position& pos, Sc
             s = correction + (10 - current_skill) * 4 * game_rand() / 32768;
         } else {
             s = estimate + correction;
-            if (use_killers) {
-                if (m == mate_killer[ply]) s += 3000;
-                else if (m == killer_first[ply]) s += 2000;
-                else if (m == killer_second[ply]) s += 1000;
-            }
+            if (use_killers) s += killer_bonus(m, ply);
             if (current_skill <= 9) s += (10 - current_skill) * 4 * game_rand() / 32768;
         }
-        out[count].move = m;
-        out[count].score = s;
-        if (s > best) best = s;
-        if (m == hash_move) hash_index = count;
-        ++count;
+        list.add(m, s);
     }
-    if (hash_index >= 0) out[hash_index].score = best + 1;
-    return count;
+    return list.finish();
 }
 
 int quiescence_search(Position& pos, int alpha, int beta, int ply, int fifty, int check_kind) {
@@ -142,8 +129,7 @@ int quiescence_search(Position& pos, int alpha, int beta, int ply, int fifty, in
     const int draw_value = side == game_position.side_to_move ? draw_score : -draw_score;
 
     // Draws: the fifty-move count and bare material; no repetition test here.
-    const int larger = pos.white_material > pos.black_material ? pos.white_material : pos.black_material;
-    if (fifty > 100 || (larger <= 3 && pos.white_pawns == 0 && pos.black_pawns == 0)) return draw_value;
+    if (is_draw_in_search(pos, ply, fifty, 0)) return draw_value;
 
     // Stand pat.
     int best = check_kind == 0 ? evaluate_for_side_to_move(pos, -32767, beta) : -32767;
@@ -156,21 +142,7 @@ int quiescence_search(Position& pos, int alpha, int beta, int ply, int fifty, in
     Move hash_move = NO_MOVE;
     if (HashEntry* e = probe_hash_table(pos); e && use_hash) {
         hash_move = e->best_move;
-        const int s = e->score;
-        switch (hash_entry_bound(*e)) {
-            case BOUND_EXACT:
-                return s;
-            case BOUND_LOWER:
-                if (s >= beta) return s;
-                if (s > alpha) alpha = s;
-                break;
-            case BOUND_UPPER:
-                if (s <= alpha) return s;
-                if (s < beta) beta = s;
-                break;
-            default:
-                break;
-        }
+        if (hash_bound_cuts(*e, alpha, beta)) return e->score;
     }
 
     if (ply - iteration_depth > max_qui || ply >= SEARCH_PLY_LIMIT) {

@@ -67,12 +67,12 @@ bool irreversible(Move m, const UndoRecord& undo, const Position& after) {
     return piece == PIECE_PAWN || piece == -PIECE_PAWN;
 }
 
+}  // namespace
+
 int root_search(Position& p, int alpha, int beta, int root_check) {
     return search_position(p, alpha, beta, ONE_PLY * iteration_depth, 0, root_check, key_history_count, 0,
                            NO_MOVE);
 }
-
-}  // namespace
 
 bool is_legal_move(Position& pos, Move m) {
     if (m == NO_MOVE) return false;
@@ -98,6 +98,41 @@ Move first_legal_move(Position& pos) {
         if (is_legal_move(pos, *it)) return *it;
     }
     return NO_MOVE;
+}
+
+int search_iteration(Position& p, int root_check, RootSearch root) {
+    if (!use_window || iteration_depth == 2) return root(p, -32767, 32767, root_check);
+
+    window_alpha = search_score - window;
+    window_beta = search_score + window;
+    int s = root(p, window_alpha, window_beta, root_check);
+    if (window_alpha < s && s < window_beta) {
+        if (!stop_search) line_printed = 0;
+    } else if (!stop_search) {
+        if (abs(s) > MATE_THRESHOLD) {
+            if (post_thinking) print_search_line(s, p);
+        } else {
+            if (s >= window_beta && post_thinking) print_search_line(s, p);
+            if (s <= window_alpha) {
+                window_alpha = -32767;
+                window_beta = s + 1;
+            } else {
+                window_alpha = s - 1;
+                window_beta = 32767;
+            }
+            s = root(p, window_alpha, window_beta, root_check);
+            if (!stop_search && !(window_alpha < s && s < window_beta)) {
+                window_alpha = -32767;
+                window_beta = 32767;
+                s = root(p, window_alpha, window_beta, root_check);
+            }
+        }
+    }
+    // The easy move: the first root capture is clearly better than any other.
+    easy_move = root_best_other_exchange + easy_move_margin < root_first_exchange && search_best_move != NO_MOVE &&
+                100 * evaluate_exchange(p, move_from(search_best_move), move_to(search_best_move),
+                                        PROMOTION_PIECE[move_promotion(search_best_move)]) == root_first_exchange;
+    return s;
 }
 
 int collect_repetition_keys() {
@@ -272,41 +307,7 @@ Move think() {
     if (root_legal_moves > 0) {
         for (int d = 2;; ++d) {
             iteration_depth = d;
-            if (!use_window || d == 2) {
-                s = root_search(p, -32767, 32767, root_check);
-            } else {
-                window_alpha = search_score - window;
-                window_beta = search_score + window;
-                s = root_search(p, window_alpha, window_beta, root_check);
-                if (window_alpha < s && s < window_beta) {
-                    if (!stop_search) line_printed = 0;
-                } else if (!stop_search) {
-                    if (abs(s) > MATE_THRESHOLD) {
-                        if (post_thinking) print_search_line(s, p);
-                    } else {
-                        if (s >= window_beta && post_thinking) print_search_line(s, p);
-                        if (s <= window_alpha) {
-                            window_alpha = -32767;
-                            window_beta = s + 1;
-                        } else {
-                            window_alpha = s - 1;
-                            window_beta = 32767;
-                        }
-                        s = root_search(p, window_alpha, window_beta, root_check);
-                        if (!stop_search && !(window_alpha < s && s < window_beta)) {
-                            window_alpha = -32767;
-                            window_beta = 32767;
-                            s = root_search(p, window_alpha, window_beta, root_check);
-                        }
-                    }
-                }
-                // The easy move: the first root capture is clearly better than any other.
-                easy_move = root_best_other_exchange + easy_move_margin < root_first_exchange &&
-                            search_best_move != NO_MOVE &&
-                            100 * evaluate_exchange(p, move_from(search_best_move), move_to(search_best_move),
-                                                    PROMOTION_PIECE[move_promotion(search_best_move)]) ==
-                                root_first_exchange;
-            }
+            s = search_iteration(p, root_check, root_search);
             if (search_best_move != NO_MOVE) searched_best = search_best_move;
 
             // The iteration's result is the root's table entry.

@@ -29,6 +29,14 @@ extern int easy_move;
 Move think();
 // Counters, tables, clock allowance and skill for a search of the position.
 void start_search(Position& pos);
+// The root search of the iteration iteration_depth over the root position p.
+int root_search(Position& p, int alpha, int beta, int root_check);
+using RootSearch = int (*)(Position& p, int alpha, int beta, int root_check);
+// One iteration: the full window in iteration 2 (or without use_window), else the
+// aspiration window around search_score, searched again after a failure with the
+// window opened on the side that failed and, after a second failure, with the full
+// window; then the easy-move test. Returns the score the iteration accepts.
+int search_iteration(Position& p, int root_check, RootSearch root);
 // Fills key_history with the game positions since the last irreversible move;
 // returns their count (also left in key_history_count by the caller).
 int collect_repetition_keys();

@@ -28,6 +28,28 @@ constexpr int HASH_BOUND_MASK = 0xC0;
 inline int hash_entry_bound(const HashEntry& e) { return e.flags >> 6; }
 inline int hash_entry_age(const HashEntry& e) { return e.flags & HASH_AGE_MASK; }
 
+// What a usable entry's bound does to a node's window: true when its score ends the
+// node (an exact score, a lower bound at or above beta, an upper bound at or below
+// alpha); otherwise the bound narrows alpha or beta. A mate-threat entry changes
+// nothing here.
+inline bool hash_bound_cuts(const HashEntry& e, int& alpha, int& beta) {
+    const int s = e.score;
+    switch (hash_entry_bound(e)) {
+        case BOUND_EXACT:
+            return true;
+        case BOUND_LOWER:
+            if (s >= beta) return true;
+            if (s > alpha) alpha = s;
+            return false;
+        case BOUND_UPPER:
+            if (s <= alpha) return true;
+            if (s < beta) beta = s;
+            return false;
+        default:
+            return false;
+    }
+}
+
 extern HashEntry* hash_table_white;
 extern HashEntry* hash_table_black;
 extern int hash_entry_count;    // entries per table; 0 = not allocated

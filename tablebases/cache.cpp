@@ -220,17 +220,19 @@ int probe_table_value(int class_id, int side, uint32_t index) {
     EndgameClass& c = endgame_classes[class_id];
     int s = tb_side_index(c, side);
     bool wide = (c.flags & CLASS_16BIT_ENTRIES) != 0;
-    if (!wide && kppkp_fixed_entry(class_id, s, index)) return KPPKP_BLACK_FIXED_VALUE;
     if (const uint8_t* image = c.memory_image[s]) {
         if (wide) {
             uint64_t at = 2 * static_cast<uint64_t>(index);
             if (at + 1 >= c.memory_length[s]) return TB_VALUE_UNKNOWN;
             return static_cast<int16_t>(image[at] | (image[at + 1] << 8));
         }
+        if (kppkp_fixed_entry(class_id, s, index)) return KPPKP_BLACK_FIXED_VALUE;
         if (index >= c.memory_length[s]) return TB_VALUE_UNKNOWN;
         return tb_byte_value(static_cast<int8_t>(image[index]));
     }
+    // The fixed kppkp answers stand in for entries of a table at hand, not for a missing one.
     if (tb_cache_entry_count == 0 || !c.cache_buckets[s]) return TB_VALUE_UNKNOWN;
+    if (!wide && kppkp_fixed_entry(class_id, s, index)) return KPPKP_BLACK_FIXED_VALUE;
     // Indexes beyond the table's entries hold no position.
     if (index >= c.entry_count[s]) return TB_VALUE_UNKNOWN;
     if (wide) {

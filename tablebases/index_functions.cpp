@@ -333,32 +333,37 @@ uint32_t tb_index_5man_btm(int x, int y, int z, int, const int32_t* white, const
     return o * 3660u + free3(s[X], bk, wk, s[Z]) * 60u + free4(s[Y], bk, wk, s[X], s[Z]);
 }
 
+namespace {
+
+// Two men against two, no pawns: the men of the side to move (of kinds k1 >= k2, at
+// working squares mover and mover + 1) are numbered around the king pair, the other
+// side's two (at other and other + 1) by the squares left free.
+uint32_t two_against_two(Squares& q, int mover_king, int mover, int k1, int k2, int other, bool others_alike) {
+    int other_king = mover_king == WK ? BK : WK;
+    pawnless_form(q, mover_king, other_king);
+    const int* s = q.s;
+    int a = s[mover_king], b = s[other_king], m1 = s[mover], m2 = s[mover + 1];
+    uint32_t o = tb_index_two_pieces(kind(k1), kind(k2), false, false, a, m1, m2, b);
+    int s1 = s[other], s2 = s[other + 1];
+    if (!others_alike) return o * 3540u + free4(s1, a, b, m1, m2) * 59u + free5(s2, a, b, m1, m2, s1);
+    sort2(s1, s2);
+    return o * 1770u + free4(s1, a, b, m1, m2) + tb_pairs(free4(s2, a, b, m1, m2));
+}
+
+}  // namespace
+
 uint32_t tb_index_kxykzw_wtm(int x, int y, int z, int w, const int32_t* white, const int32_t* black, int32_t,
                              int32_t) {
     int wt[2] = {x, y}, bt[2] = {z, w};
     Squares q = collect(white, black, wt, 2, bt, 2);
-    int* s = q.s;
-    pawnless_form(q, WK, BK);
-    int wk = s[WK], bk = s[BK];
-    uint32_t o = tb_index_two_pieces(kind(x), kind(y), false, false, wk, s[M1], s[M2], bk);
-    if (z != w) return o * 3540u + free4(s[M3], bk, wk, s[M1], s[M2]) * 59u + free5(s[M4], bk, wk, s[M1], s[M2], s[M3]);
-    int s1 = s[M3], s2 = s[M4];
-    sort2(s1, s2);
-    return o * 1770u + free4(s1, bk, wk, s[M1], s[M2]) + tb_pairs(free4(s2, bk, wk, s[M1], s[M2]));
+    return two_against_two(q, WK, M1, x, y, M3, z == w);
 }
 
 uint32_t tb_index_kxykzw_btm(int x, int y, int z, int w, const int32_t* white, const int32_t* black, int32_t,
                              int32_t) {
     int wt[2] = {x, y}, bt[2] = {z, w};
     Squares q = collect(white, black, wt, 2, bt, 2);
-    int* s = q.s;
-    pawnless_form(q, BK, WK);
-    int wk = s[WK], bk = s[BK];
-    uint32_t o = tb_index_two_pieces(kind(z), kind(w), false, false, bk, s[M3], s[M4], wk);
-    if (x != y) return o * 3540u + free4(s[M1], wk, bk, s[M3], s[M4]) * 59u + free5(s[M2], wk, bk, s[M3], s[M4], s[M1]);
-    int s1 = s[M1], s2 = s[M2];
-    sort2(s1, s2);
-    return o * 1770u + free4(s1, wk, bk, s[M3], s[M4]) + tb_pairs(free4(s2, wk, bk, s[M3], s[M4]));
+    return two_against_two(q, BK, M3, z, w, M1, x == y);
 }
 
 #define TB_DEFINE_CLASS_FUNCTIONS(name, shape, a, b, c, d)                                              \

@@ -66,9 +66,11 @@ uint32_t available_squares(int k, int a, int b) {
     return tb_square_count[k][b] - (first_king_allowed(k, a, b) ? 1u : 0u);
 }
 
-// Ordinal of s among the squares available to kind k for the king pair.
+// Ordinal of s among the squares available to kind k for the king pair; -1 when s
+// is not one of them.
 int ordinal_for_pair(int k, int first_king, int s, int ref_king) {
     int o = tb_square_ordinal[k][ref_king][s];
+    if (o < 0) return -1;
     if (first_king_allowed(k, first_king, ref_king) && first_king < s) o--;
     return o;
 }
@@ -150,10 +152,6 @@ void build_tablebase_index_tables() {
     }
 }
 
-// An impossible king pair (kings touching) has no block; callers never pass one,
-// but the tables are not read with it either.
-constexpr uint32_t TB_NO_BLOCK = 0xFFFFFFFFu;
-
 uint32_t tb_index_one_piece(int k, bool pawn_pairs, bool flip, int first_king, int s, int ref_king) {
     if (k <= 1 && flip) {
         first_king ^= 56;
@@ -162,9 +160,10 @@ uint32_t tb_index_one_piece(int k, bool pawn_pairs, bool flip, int first_king, i
     }
     int pair = pawn_pairs ? TB_KING_PAIR_PAWN.pair[first_king][ref_king]
                           : TB_KING_PAIR_PAWNLESS.pair[first_king][ref_king];
-    if (pair == TB_INVALID_KING_PAIR) return TB_NO_BLOCK;
+    int o = ordinal_for_pair(k, first_king, s, ref_king);
+    if (pair == TB_INVALID_KING_PAIR || o < 0) return TB_NO_BLOCK;
     uint32_t base = pawn_pairs ? tb_offsets_one[k][pair] : tb_offsets_one_pawnless[k][pair];
-    return base + static_cast<uint32_t>(ordinal_for_pair(k, first_king, s, ref_king));
+    return base + static_cast<uint32_t>(o);
 }
 
 uint32_t tb_index_two_pieces(int k1, int k2, bool pawn_pairs, bool flip, int first_king, int s1, int s2,
@@ -182,9 +181,10 @@ uint32_t tb_index_two_pieces(int k1, int k2, bool pawn_pairs, bool flip, int fir
     }
     int pair = pawn_pairs ? TB_KING_PAIR_PAWN.pair[first_king][ref_king]
                           : TB_KING_PAIR_PAWNLESS.pair[first_king][ref_king];
-    if (pair == TB_INVALID_KING_PAIR) return TB_NO_BLOCK;
-    uint32_t o1 = static_cast<uint32_t>(ordinal_for_pair(k1, first_king, s1, ref_king));
-    uint32_t o2 = static_cast<uint32_t>(ordinal_for_pair(k2, first_king, s2, ref_king));
+    int ordinal1 = ordinal_for_pair(k1, first_king, s1, ref_king);
+    int ordinal2 = ordinal_for_pair(k2, first_king, s2, ref_king);
+    if (pair == TB_INVALID_KING_PAIR || ordinal1 < 0 || ordinal2 < 0) return TB_NO_BLOCK;
+    uint32_t o1 = static_cast<uint32_t>(ordinal1), o2 = static_cast<uint32_t>(ordinal2);
     uint32_t base = pawn_pairs ? tb_offsets_two[k1][k2][pair] : tb_offsets_two_pawnless[k1][k2][pair];
     if (k1 == k2) return base + o1 + tb_pairs(o2);
     return base + o1 * available_squares(k2, first_king, ref_king) + o2;
@@ -220,10 +220,12 @@ uint32_t tb_index_three_pieces(int k1, int k2, int k3, bool pawn_pairs, bool fli
     }
     int pair = pawnless ? TB_KING_PAIR_PAWNLESS.pair[first_king][ref_king]
                         : TB_KING_PAIR_PAWN.pair[first_king][ref_king];
-    if (pair == TB_INVALID_KING_PAIR) return TB_NO_BLOCK;
-    uint32_t o1 = static_cast<uint32_t>(ordinal_for_pair(k1, first_king, s1, ref_king));
-    uint32_t o2 = static_cast<uint32_t>(ordinal_for_pair(k2, first_king, s2, ref_king));
-    uint32_t o3 = static_cast<uint32_t>(ordinal_for_pair(k3, first_king, s3, ref_king));
+    int ordinal1 = ordinal_for_pair(k1, first_king, s1, ref_king);
+    int ordinal2 = ordinal_for_pair(k2, first_king, s2, ref_king);
+    int ordinal3 = ordinal_for_pair(k3, first_king, s3, ref_king);
+    if (pair == TB_INVALID_KING_PAIR || ordinal1 < 0 || ordinal2 < 0 || ordinal3 < 0) return TB_NO_BLOCK;
+    uint32_t o1 = static_cast<uint32_t>(ordinal1), o2 = static_cast<uint32_t>(ordinal2);
+    uint32_t o3 = static_cast<uint32_t>(ordinal3);
     uint32_t n1 = available_squares(k1, first_king, ref_king);
     uint32_t n2 = available_squares(k2, first_king, ref_king);
     uint32_t n3 = available_squares(k3, first_king, ref_king);

@@ -111,6 +111,11 @@ void tb_enum_offsets_three(uint32_t offsets[], const int16_t pairs[64][64], int 
 
 // Numbering of the men of the side to move around the king pair (first king = king
 // of the side to move, reference king = the other). Squares in canonical form.
+// A placement that no table holds (kings touching, a man of the side to move where
+// it would take the enemy king) gets TB_NO_BLOCK, which lies beyond every table;
+// a shape function that scales it by its block size (at most 3660) and adds a
+// number within the block still lands beyond every table (modulo 2^32).
+constexpr uint32_t TB_NO_BLOCK = 0xFFFFFFFFu;
 uint32_t tb_index_one_piece(int k, bool pawn_pairs, bool flip, int first_king, int s, int ref_king);
 uint32_t tb_index_two_pieces(int k1, int k2, bool pawn_pairs, bool flip, int first_king, int s1, int s2,
                              int ref_king);

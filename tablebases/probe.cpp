@@ -43,6 +43,8 @@ int tb_score_from_value(int value, int ply) {
 int probe_tablebases(const Position& pos, int* score, int ply) {
     if (pos.game_stage <= 3) return 0;
     if (count_bits(pos.occupied) > tablebase_max_men) return 0;
+    // A set-up without a king keeps a stale king square, which no table describes.
+    if (pos.board[pos.white_king_square] != PIECE_KING || pos.board[pos.black_king_square] != -PIECE_KING) return 0;
     tablebase_probes++;
 
     int32_t white[16] = {}, black[16] = {};
@@ -61,8 +63,13 @@ int probe_tablebases(const Position& pos, int* score, int ply) {
     if (reference == 0) return 0;
     white[TB_KING_SLOT] = square_mirror[pos.white_king_square];
     black[TB_KING_SLOT] = square_mirror[pos.black_king_square];
-    // Touching kings (an edited position) have no place in any table.
-    if (!tb_kings_apart(white[TB_KING_SLOT], black[TB_KING_SLOT])) return 0;
+    // Touching kings or a pawn on the first or last rank (an edited position) have no
+    // place in any table: their numbers would be those of other positions. So has a
+    // man of the side to move that could take the enemy king, which the numbering
+    // itself refuses (TB_NO_BLOCK).
+    constexpr Bitboard BACK_RANKS = 0xFF000000000000FFull;
+    if (!tb_kings_apart(white[TB_KING_SLOT], black[TB_KING_SLOT]) || ((pos.white_pawns | pos.black_pawns) & BACK_RANKS))
+        return 0;
 
     int id, table_side, invert;
     const int32_t *first, *second;

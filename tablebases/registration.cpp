@@ -132,6 +132,7 @@ HeaderResult read_compressed_header(FILE* f) {
     uint64_t fields_start = TB_HEADER_FIXED_SIZE + 8 * static_cast<uint64_t>(block_count);
     uint64_t fields_bytes = ((static_cast<uint64_t>(block_count) + 25) * block_bits + 7) / 8;
     uint64_t description_start = fields_start + fields_bytes;
+    // The fields lie within the header, so the block count also fits in 31 bits.
     if (block_count == 0 || description_start >= checked) {
         free(header);
         release_decode_info(info);
@@ -172,11 +173,6 @@ HeaderResult read_compressed_header(FILE* f) {
     info->block_size = static_cast<int32_t>(full);
     info->block_count = static_cast<int32_t>(block_count);
     info->last_block_length = static_cast<int32_t>(last ? last : full);
-    if (block_count > 0x7FFFFFFFu) {  // more blocks than a table can have
-        release_decode_info(info);
-        result.reason = "file broken";
-        return result;
-    }
     result.info = info;
     result.block_bits = block_bits;
     return result;

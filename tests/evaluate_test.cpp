@@ -171,6 +171,30 @@ TEST_F(Evaluate, DecisiveReturnBelongsToTheSideWithTheMaterial) {
     EXPECT_GT(evaluate_position(white, -4999, FULL), SCORE_DECISIVE);
 }
 
+TEST_F(Evaluate, BishopColoursAndPawnlessSides) {
+    // How the full score moves when one weight changes: its effect alone.
+    auto effect = [](int& weight, int value, const char* fen) {
+        const int with = [&] {
+            ValueGuard<int> set(weight, value);
+            return full_window(fen);
+        }();
+        ValueGuard<int> off(weight, 0);
+        return with - full_window(fen);
+    };
+    // Stage 0, White with both bishops, Black with its dark f8 bishop alone; the
+    // d2 pawn is gone, so one more pawn stands on light squares than on dark ones.
+    // White gets two_bishops and no pawn-colour term; Black's bishop gains for the
+    // pawn on the other colour, that is, White's score loses pawn_block.
+    const char* pair = "rn1qkbnr/pppppppp/8/8/8/8/PPP1PPPP/RNBQKBNR w KQkq -";
+    EXPECT_EQ(effect(two_bishops, 15, pair), 15);
+    EXPECT_EQ(effect(pawn_block, 2, pair), -2);
+    // At stage 5 a single bishop gets no pawn-colour term.
+    EXPECT_EQ(effect(pawn_block, 2, "4k3/pppp4/8/8/8/8/PPP5/2B1K3 w - -"), 0);
+    // A side without pawns loses no_pawns; two pawnless sides cancel.
+    EXPECT_EQ(effect(no_pawns, 5, "4k3/pppp4/8/8/8/8/8/R3K3 w - -"), -5);
+    EXPECT_EQ(effect(no_pawns, 5, "4k3/8/8/8/8/8/8/R3K2r w - -"), 0);
+}
+
 TEST_F(Evaluate, SideToMoveView) {
     const char* fen = POSITIONS[3];
     Position white_view = position_from_fen(fen);

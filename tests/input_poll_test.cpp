@@ -76,6 +76,10 @@ TEST_F(InputPoll, OnlyTheFirstLineIsReadAndTheRestStays) {
     input_set_test_text("?\nusermove e7e5\ntime 100\n");
     EXPECT_EQ(poll_input(), INPUT_MOVE_NOW);
     EXPECT_EQ(remaining_input(), "usermove e7e5\ntime 100\n");
+    // A line longer than the poll reads is consumed whole: its tail is no command.
+    input_set_test_text(("time 100 " + std::string(400, 'x') + " quit\nusermove e7e5\n").c_str());
+    EXPECT_EQ(poll_input(), INPUT_NONE);
+    EXPECT_EQ(remaining_input(), "usermove e7e5\n");
 }
 
 TEST_F(InputPoll, PonderingStopsForInputAndLeavesItUnread) {

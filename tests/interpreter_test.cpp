@@ -101,6 +101,26 @@ TEST_F(InterpreterGame, EveryPathThatSetsUpOrChangesThePositionLeavesACorrectKey
     }
 }
 
+// A set-up without a king keeps the king's old square; "e1g1" is then a move of
+// whatever stands on e1, not a castling.
+TEST_F(InterpreterGame, CastlingWordsNeedTheKingOnItsSquare) {
+    const struct {
+        const char* fen;
+        const char* move;
+        int to;
+        int piece;
+    } cases[] = {
+        {"4k3/8/8/8/8/8/8/4R3 w - -", "e1g1", 62, PIECE_ROOK},
+        {"4r3/8/8/8/8/8/8/4K3 b - -", "e8c8", 2, -PIECE_ROOK},
+    };
+    for (const auto& c : cases) {
+        set_initial_position(game_position);
+        run((std::string("setboard ") + c.fen).c_str());
+        EXPECT_EQ(run(c.move), COMMAND_USER_MOVED) << c.move;
+        EXPECT_EQ(game_position.board[c.to], c.piece) << c.move;
+    }
+}
+
 // An xboard interface sends an interrupt before each of its moves.
 TEST_F(InterpreterGame, ProtocolModesIgnoreTheInterruptSignal) {
     for (const char* line : {"xboard", "uci"}) {

@@ -39,6 +39,26 @@ TEST_F(KingSafety, ZonePiecesAndContestedSquares) {
     EXPECT_EQ(raw_safety("6k1/5ppp/4N3/2B5/8/8/8/1K6 w - -", "g8", BLACK), 4);
 }
 
+TEST_F(KingSafety, MissingFianchettoPawn) {
+    // King g1 behind f2 and h2 (+1 each, no neighbours), two shield files (-2),
+    // and the hole of the missing g2 pawn: -1 without a light-squared bishop, -1
+    // more with an enemy pawn on h3 (which also costs 1 in the zone).
+    struct Case {
+        const char* fen;
+        const char* king;
+        int side;
+        int expected;
+    } cases[] = {
+        {"1k6/8/8/8/8/8/5P1P/6K1 w - -", "g1", WHITE, -1},
+        {"1k6/7B/8/8/8/8/5P1P/6K1 w - -", "g1", WHITE, 0},    // the h7 bishop covers the holes
+        {"1k6/8/8/8/8/7p/5P1P/6K1 w - -", "g1", WHITE, -3},
+        {"6k1/5p1p/8/8/8/8/8/1K6 w - -", "g8", BLACK, -1},     // g7 is dark for Black
+        {"6k1/5p1p/8/8/8/8/8/bK6 w - -", "g8", BLACK, 0},      // the a1 bishop covers them
+        {"6k1/8/8/8/8/8/PP6/1K6 w - -", "b1", WHITE, 2},       // b2 stands: 2 + 2 - 2, no hole
+    };
+    for (const Case& c : cases) EXPECT_EQ(raw_safety(c.fen, c.king, c.side), c.expected) << c.fen;
+}
+
 TEST_F(KingSafety, CastlingAndCentreInTheStartPositionCancel) {
     Position pos = position_from_fen(START);
     EXPECT_EQ(evaluate_castling_and_centre(pos), 0);

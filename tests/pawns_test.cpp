@@ -145,36 +145,44 @@ int passer_value(Position& pos, const char* square) {
 }
 
 TEST_F(Pawns, PawnRaces) {
-    // White's b5 needs 3 steps, Black's g5 4; both are outside the enemy king's
-    // square and neither side has pieces.
-    {
-        // White to move wins the race outright: Black's half sum comes back once in
-        // the race and twice more in the final step (no black piece), and White's
-        // unstoppable pawn scores.
-        Position pos = position_from_fen("8/8/K6k/1P4p1/8/8/8/8 w - -");
+    // Pawn endings whose passers are all outside the enemy king's square. The
+    // expected sum is the passers' own values (White's minus Black's), then
+    // `black_halves` times Black's half value given back and `unstoppable` times
+    // unstoppable_pp: a race lost by Black gives its half value back once in the
+    // race and twice in the final step (no black piece); a passer cancelled by a
+    // check of the first new queen gives it back twice.
+    struct Case {
+        const char* fen;
+        const char* white[2];
+        const char* black;
+        int black_halves;
+        int unstoppable;
+    } cases[] = {
+        // b5 needs 3 steps, g5 4. White to move wins outright.
+        {"8/8/K6k/1P4p1/8/8/8/8 w - -", {"b5"}, "g5", 3, 1},
+        // Black to move: a close race, White first; b8 does not reach the king on
+        // h6 and g1 does not reach a6, so the equal counts cancel.
+        {"8/8/K6k/1P4p1/8/8/8/8 b - -", {"b5"}, "g5", 0, 0},
+        // The same with Black's king on h8: White's new queen on b8 gives check.
+        {"7k/8/K7/1P4p1/8/8/8/8 b - -", {"b5"}, "g5", 2, 1},
+        // Passers that have passed each other on the b-file, two steps each, White
+        // to move: the queen on b8 covers b1 along the file once the black pawn
+        // promotes there (both pawns have left the squares between), and no black
+        // piece guards b1, so White wins the race.
+        {"8/8/1P5K/8/8/1p5k/8/8 w - -", {"b6"}, "b3", 3, 1},
+        // A third pawn on b4 keeps the file shut: the race stays open.
+        {"8/8/1P5K/8/1P6/1p5k/8/8 w - -", {"b6", "b4"}, "b3", 0, 0},
+    };
+    for (const Case& c : cases) {
+        Position pos = position_from_fen(c.fen);
         evaluate_fast(pos);
-        const int white = passer_value(pos, "b5");
-        const int black = passer_value(pos, "g5");
-        EXPECT_EQ(evaluate_passed_pawns(pos, 0, 0), white - black + 3 * (black / 2) + unstoppable_pp);
-    }
-    {
-        // Black to move: a close race with White promoting first; b8 does not reach
-        // the king on h6 and g1 does not reach a6, so nothing changes and the equal
-        // unstoppable counts cancel.
-        Position pos = position_from_fen("8/8/K6k/1P4p1/8/8/8/8 b - -");
-        evaluate_fast(pos);
-        const int white = passer_value(pos, "b5");
-        const int black = passer_value(pos, "g5");
-        EXPECT_EQ(evaluate_passed_pawns(pos, 0, 0), white - black);
-    }
-    {
-        // The same close race with Black's king on h8, where White's new queen on b8
-        // gives check: Black's passer no longer counts (half sum given back twice).
-        Position pos = position_from_fen("7k/8/K7/1P4p1/8/8/8/8 b - -");
-        evaluate_fast(pos);
-        const int white = passer_value(pos, "b5");
-        const int black = passer_value(pos, "g5");
-        EXPECT_EQ(evaluate_passed_pawns(pos, 0, 0), white - black + 2 * (black / 2) + unstoppable_pp);
+        int white = 0;
+        for (const char* square : c.white)
+            if (square) white += passer_value(pos, square);
+        const int black = passer_value(pos, c.black);
+        EXPECT_EQ(evaluate_passed_pawns(pos, 0, 0),
+                  white - black + c.black_halves * (black / 2) + c.unstoppable * unstoppable_pp)
+            << c.fen;
     }
 }
 

@@ -131,6 +131,8 @@ TEST_F(PersonalityTest, FileLinesSetParametersInEveryAcceptedForm) {
         "9999 ; window\n"
         "-5 ; space_won\n"
         "3 ; person.king_safety\n"
+        "1 ;person.open_file_k\n"
+        "3 ;    person.shield_one\n"
         "0;use_null\n"
         "12 ;     knight_trapped and some words\n"
         "250 ; bishop_score\r\n"
@@ -141,6 +143,8 @@ TEST_F(PersonalityTest, FileLinesSetParametersInEveryAcceptedForm) {
     EXPECT_EQ(window, 80);
     EXPECT_EQ(space_won, 0);
     EXPECT_EQ(king_safety, 3);
+    EXPECT_EQ(open_file_k, 1);
+    EXPECT_EQ(shield_one, 3);
     EXPECT_EQ(use_null, 0);
     EXPECT_EQ(knight_trapped, 12);
     EXPECT_EQ(bishop_score, 275);   // the CR LF line is read; 250 is below the range
@@ -163,11 +167,16 @@ TEST_F(PersonalityTest, BadEntriesAreReportedAndSkipped) {
         "0 ;\tuse_hash\n"
         "\n"
         "just some text\n"
+        "6 ; window person.king_safety\n"
         "20 ; window\n");
     EXPECT_EQ(use_null, 1);
     EXPECT_EQ(use_hash, 1);
     EXPECT_EQ(window, 20);
-    for (const char* line : {"0 ; USE_NULL\n", "0 ;\tuse_hash\n", "\n", "just some text\n"}) {
+    // The prefix is looked for on the whole rest of the line but skipped where the
+    // name begins, so that line names "person.king_safety" and sets nothing.
+    EXPECT_EQ(king_safety, 8);
+    for (const char* line : {"0 ; USE_NULL\n", "0 ;\tuse_hash\n", "\n", "just some text\n",
+                             "6 ; window person.king_safety\n"}) {
         std::string msg = std::string("\nERROR reading personality.  Did not understand file entry ") + line;
         EXPECT_NE(out.find(msg), std::string::npos) << line;
     }

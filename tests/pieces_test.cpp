@@ -54,6 +54,18 @@ TEST_F(Pieces, PinsFollowThePinnerTable) {
     }
 }
 
+TEST_F(Pieces, ShutInBishopAndQueen) {
+    // d4 at stage 5 (T = 7 gives 30 - 7) with own pawns on all four diagonal
+    // neighbours: 3 x bishop_tight; with e5 an enemy pawn it can capture: 2 x.
+    EXPECT_EQ(term(evaluate_bishop, "4k3/8/8/2P1P3/3B4/2P1P3/8/4K3 w - -", "d4", WHITE), 23 - 3 * bishop_tight);
+    EXPECT_EQ(term(evaluate_bishop, "4k3/8/8/2P1p3/3B4/2P1P3/8/4K3 w - -", "d4", WHITE), 23 - 2 * bishop_tight);
+    // A queen on a1 shut in by its own a2, b2 and b1 at stage 3 (T = 48), not
+    // defended: 10 x queen_trapped and 3 x queen_immobile; the diagonal towards the
+    // king on h8 still gives queen_attack. The a7 pawn keeps the file closed.
+    EXPECT_EQ(term(evaluate_queen, "1nrqr2k/pp6/8/8/3RR3/8/PP6/QB4K1 w - -", "a1", WHITE),
+              queen_attack - 10 * queen_trapped - 3 * queen_immobile);
+}
+
 TEST_F(Pieces, KnightOutpost) {
     // d6 defended by c5 and e5 at stage 5: T - 30 for the thin ending, three king
     // steps to g8, and 14 + 7 + 7 when Black has no knight and no dark bishop.

@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <iterator>
 #include <string>
 
 #include "board/make_move.h"
 #include "board/notation.h"
 #include "board/position.h"
 #include "frontend/book.h"
+#include "frontend/game_snapshot.h"
 #include "frontend/position_commands.h"
 #include "frontend/settings.h"
 #include "platform/platform.h"
@@ -22,10 +21,7 @@ class PositionCommands : public ::testing::Test {
   protected:
     void SetUp() override {
         ensure_tables_initialised();
-        position_ = game_position;
-        ply_ = game_ply;
-        std::copy(std::begin(game_moves), std::end(game_moves), moves_);
-        std::copy(std::begin(game_undo), std::end(game_undo), undo_);
+        save_game_record(saved_);
         protocol_ = protocol_mode;
         protocol_mode = 0;
         set_initial_position(game_position);
@@ -33,10 +29,7 @@ class PositionCommands : public ::testing::Test {
     void TearDown() override {
         free_hash_tables();
         protocol_mode = protocol_;
-        game_position = position_;
-        game_ply = ply_;
-        std::copy(std::begin(moves_), std::end(moves_), game_moves);
-        std::copy(std::begin(undo_), std::end(undo_), game_undo);
+        restore_game_record(saved_);
     }
 
     // Plays moves given in SAN on the game record as the interpreter does.
@@ -86,10 +79,7 @@ class PositionCommands : public ::testing::Test {
         return key;
     }
 
-    Position position_;
-    int ply_ = 0;
-    Move moves_[MAX_GAME_PLIES];
-    UndoRecord undo_[MAX_GAME_PLIES];
+    GameSnapshot saved_;
     int protocol_ = 0;
 };
 
@@ -193,6 +183,10 @@ TEST_F(PositionCommands, EditReportsBadLocationsAndPieces) {
     }
     // Lines of other lengths are ignored.
     EXPECT_EQ(edit("Pe44\nP\n\n.\n"), "");
+    // The line that ends the editing is read as a square first.
+    EXPECT_EQ(edit(".e4\nPd3\n"), "Illegal Piece!\n");
+    EXPECT_EQ(edit(".z9\nPd3\n"), "Illegal Location!\n");
+    EXPECT_EQ(fen(), "rnbqkbnr/pppppppp/8/8/3P4/8/PPPPPPPP/RNBQKBNR w KQkq -");
 }
 
 TEST_F(PositionCommands, EditDropsAnEnPassantSquareItMadeImpossible) {
@@ -235,7 +229,14 @@ TEST_F(PositionCommands, HintFromTheBookThenTheTableThenNothing) {
     protocol_mode = 1;
     EXPECT_EQ(hint(), "Hint: d2d4\n");
     protocol_mode = 0;
-    hash_store(game_position, 20, NO_MOVE, 16, BOUND_EXACT, 0, 0);
+    // A move that cannot be played here (the key is shared, or stale) is no hint.
+    free_hash_tables();
+    allocate_hash_tables();
+    hash_store(game_position, 20, move_named("d2d5"), 16, BOUND_EXACT, 0, 0);
+    EXPECT_EQ(hint(), "No Suggested Move Available\n");
+    protocol_mode = 1;
+    EXPECT_EQ(hint(), "");
+    protocol_mode = 0;
     free_hash_tables();
     allocate_hash_tables();
     hash_store(game_position, 20, NO_MOVE, 16, BOUND_EXACT, 0, 0);

@@ -9,14 +9,14 @@
 #include "frontend/static_analysis.h"
 #include "search/eval/evaluate.h"
 #include "support/eval_positions.h"
+#include "support/tablebase_fixture.h"
 
 namespace {
 
 class StaticAnalysis : public EvalTest {};
 
 // Runs the display with standard output sent to a temporary file.
-std::string display_of(const char* fen) {
-    Position pos = position_from_fen(fen);
+std::string display_of(const Position& pos) {
     std::fflush(stdout);
     std::FILE* capture = std::tmpfile();
     const int saved = dup(fileno(stdout));
@@ -31,6 +31,8 @@ std::string display_of(const char* fen) {
     std::fclose(capture);
     return text;
 }
+
+std::string display_of(const char* fen) { return display_of(position_from_fen(fen)); }
 
 std::string pawns(double score) {
     char buf[32];
@@ -80,6 +82,38 @@ TEST_F(StaticAnalysis, TablebasesSwitchedOnWithoutTables) {
     }
     EXPECT_EQ(text.find("<TB>"), std::string::npos);
     EXPECT_NE(text.find("White is Ahead by"), std::string::npos);
+}
+
+TEST_F(StaticAnalysis, TablebaseValueIsShownAndMarked) {
+    // The game position's stage field is whatever its last evaluation left (here
+    // the opening stage); the display brings its copy up to date before probing.
+    reset_tablebases();
+    ASSERT_EQ(register_tablebases(tablebase_plain_dir()), 3);
+    const std::string header = "Current Position\n----------------\n\n"
+                               "White Points: 9\nBlack Points: 0\n(White is Ahead by 9 Pts)\n"
+                               "\nStatic Analysis Score\n";
+    struct Case {
+        const char* fen;
+        const char* score_line;
+    } cases[] = {
+        {"k7/2Q5/1K6/8/8/8/8/8 w - -", "White is Ahead by 327.64 Pawns  <TB>\n\n"},  // mate in one
+        {"k7/1Q6/1K6/8/8/8/8/8 b - -", "White is Ahead by 327.67 Pawns  <TB>\n\n"},  // Black is mated
+        {"k7/2Q5/1K6/8/8/8/8/8 b - -", "Exactly Even Sides  <TB>\n\n"},              // stalemate
+    };
+    {
+        ValueGuard<int> enabled(tablebases_enabled, 1);
+        for (const Case& c : cases) {
+            Position pos = position_from_fen(c.fen);
+            pos.game_stage = 0;
+            EXPECT_EQ(display_of(pos), header + c.score_line) << c.fen;
+        }
+    }
+    // Switched off, the static score is shown.
+    {
+        ValueGuard<int> disabled(tablebases_enabled, 0);
+        EXPECT_EQ(display_of(cases[0].fen).find("<TB>"), std::string::npos);
+    }
+    reset_tablebases();
 }
 
 }  // namespace

@@ -115,12 +115,21 @@ TEST_F(TablebaseCache, LeastRecentlyUsedBlocksMakeRoom) {
     EXPECT_EQ(cached(KNKP, 0, 0), nullptr);
 }
 
-TEST_F(TablebaseCache, FixedEntriesOfKppkpNeedNoFile) {
-    for (uint32_t index : {56802428u, 56811076u, 56849992u, 56858640u, 59592489u, 67775659u, 71071628u}) {
+TEST_F(TablebaseCache, FixedEntriesOfKppkpNeedNoBlockRead) {
+    const uint32_t fixed[] = {56802428u, 56811076u, 56849992u, 56858640u, 59592489u, 67775659u, 71071628u};
+    for (uint32_t index : fixed) EXPECT_EQ(probe_table_value(KPPKP, 1, index), TB_VALUE_UNKNOWN) << "no table";
+
+    // Both tables registered, holding draws: the fixed entries are answered without
+    // reading the black-to-move file, every other entry from the files.
+    make_sparse_file(path("kppkp.nbw"), endgame_classes[KPPKP].entry_count[0]);
+    make_sparse_file(path("kppkp.nbb"), endgame_classes[KPPKP].entry_count[1]);
+    ASSERT_EQ(register_tablebases(dir_), 5);
+    for (uint32_t index : fixed) {
         EXPECT_EQ(probe_table_value(KPPKP, 1, index), -32639) << index;
-        EXPECT_EQ(probe_table_value(KPPKP, 0, index), TB_VALUE_UNKNOWN) << index;
+        EXPECT_EQ(tb_cache_lru_head, nullptr) << index;
     }
-    EXPECT_EQ(probe_table_value(KPPKP, 1, 56802429), TB_VALUE_UNKNOWN);
+    for (uint32_t index : fixed) EXPECT_EQ(probe_table_value(KPPKP, 0, index), 0) << index;
+    EXPECT_EQ(probe_table_value(KPPKP, 1, 56802429), 0);
 }
 
 TEST_F(TablebaseCache, SymmetricClassesReadTheWhiteToMoveFileForBothSides) {

@@ -120,6 +120,14 @@ TEST_F(TablebaseProbe, GatesComeBeforeAnyCount) {
     Position four = tablebase_position("Kb6 Qc7 ka8 rh1", WHITE);
     EXPECT_EQ(probe(four), NO_SCORE);
     EXPECT_EQ(tablebase_probes, 0);
+    // A king missing from its recorded square (a set-up without it) is no table's.
+    Position kingless = tablebase_position("Kb6 Qc7 ka8", WHITE);
+    kingless.board[kingless.white_king_square] = 0;
+    EXPECT_EQ(probe(kingless), NO_SCORE);
+    kingless = tablebase_position("Kb6 Qc7 ka8", WHITE);
+    kingless.board[kingless.black_king_square] = 0;
+    EXPECT_EQ(probe(kingless), NO_SCORE);
+    EXPECT_EQ(tablebase_probes, 0);
     pos.game_stage = 4;
     EXPECT_EQ(probe(pos), 32764);
     EXPECT_EQ(tablebase_probes, 1);
@@ -211,6 +219,41 @@ TEST_F(TablebaseProbe, TouchingKingsHaveNoResult) {
     ASSERT_EQ(register_tablebases(tablebase_plain_dir()), 3);
     EXPECT_EQ(probe(tablebase_position("Kb6 Qc7 kb7", BLACK)), NO_SCORE);
     EXPECT_EQ(probe(tablebase_position("Ka1 Qc7 ka2", WHITE)), NO_SCORE);
+}
+
+// Edited positions that no table holds must not borrow the entry of another one:
+// every table here is all draws, so an answer would be a wrong 0.
+TEST_F(TablebaseProbe, PositionsNoTableHoldsHaveNoResult) {
+    for (int id : {1, 2, 5, 7, 13, 25, 104}) {
+        const EndgameClass& c = endgame_classes[id];
+        for (int s = 0; s < 2; s++)
+            make_sparse_file(path((std::string(c.name) + (s ? ".nbb" : ".nbw")).c_str()), c.entry_count[s]);
+    }
+    ASSERT_EQ(register_tablebases(dir_), 5);
+    struct Case {
+        const char* men;
+        int side;
+        const char* legal;  // the same class and side, answered
+    };
+    const Case cases[] = {
+        {"Ka1 Qb7 ka8", WHITE, "Ka1 Qb6 ka8"},            // the queen could take the king
+        {"ka1 qb7 Ka8", BLACK, "ka1 qb6 Ka8"},            // the same, colours exchanged
+        {"Ka1 Pg7 kh8", WHITE, "Ka1 Pg6 kh8"},            // the pawn could
+        {"Ka1 Nf7 kh8", WHITE, "Ka1 Nf6 kh8"},            // the knight could
+        {"Ka1 Bg7 Nc3 kh8", WHITE, "Ka1 Bg6 Nc3 kh8"},
+        {"Ka1 Rh1 kh8 nb3", BLACK, "Ka1 Rh1 kh8 nb4"},    // black's knight could
+        {"Kd4 Nh1 kh8 pe5", BLACK, "Kd4 Nh1 kh8 pe6"},    // black's pawn could
+        {"Ka1 Qb7 Rh1 ka8 rh7", WHITE, "Ka1 Qb6 Rh1 ka8 rh7"},
+        {"Ka1 Qd4 Rh3 kh8 rb1", BLACK, "Ka1 Qd4 Rh3 kh8 rb2"},
+        {"Ka1 Pd1 kh8", WHITE, "Ka1 Pd2 kh8"},            // pawns on the first or last rank
+        {"Ka1 Pd8 kh8", BLACK, "Ka1 Pd7 kh8"},
+        {"Ka1 Nh1 kh8 pd1", WHITE, "Ka1 Nh1 kh8 pd2"},
+        {"Ka1 Nh1 kh8 pd8", BLACK, "Ka1 Nh1 kh8 pd7"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(probe(tablebase_position(c.men, c.side)), NO_SCORE) << c.men;
+        EXPECT_EQ(probe(tablebase_position(c.legal, c.side)), 0) << c.legal;
+    }
 }
 
 TEST_F(TablebaseProbe, PieceSquaresAreListedLowestBoardSquareFirst) {

@@ -5,9 +5,11 @@
 #include "board/make_move.h"
 #include "board/position.h"
 #include "board/tables.h"
+#include "frontend/book.h"
 #include "frontend/settings.h"
 #include "platform/platform.h"
 #include "search/alpha_beta.h"
+#include "search/eval/personality.h"
 #include "search/quiescence.h"
 #include "search/search_output.h"
 #include "search/think.h"
@@ -73,6 +75,46 @@ TEST_F(Think, UciReportsWithoutPlaying) {
     run(out);
     EXPECT_TRUE(has_line(out, "bestmove a1a8")) << out;
     EXPECT_EQ(game_ply, 0);
+}
+
+TEST_F(Think, BookMoveLineInEachMode) {
+    // Enough material for the book; castling is written as the king's move.
+    set_game_fen("rnbqk2r/pppppppp/8/8/8/8/PPPPPPPP/RNBQK2R w KQkq -");
+    char key[128];
+    format_position_key(game_position, key);
+    const int index = add_book_entry(key);
+    ASSERT_GE(index, 0);
+    ASSERT_TRUE(add_book_move(index, make_move_word(square_named("e1"), square_named("g1")), 4));
+    const struct {
+        int protocol, uci, automove;
+        const char* line;
+        int played;
+    } cases[] = {
+        {0, 0, 0, "O-O    <Book 100%>\n", 0},
+        {0, 0, 1, "O-O    <Book 100%>\n", 1},
+        {1, 0, 0, "move O-O    <Book 100%>\n", 1},
+        {1, 1, 0, "bestmove e1g1   <Book 100%>\n", 1},
+    };
+    book_enabled = 1;
+    const Position start = game_position;
+    for (const auto& c : cases) {
+        game_position = start;
+        clear_game_record();
+        protocol_mode = c.protocol;
+        uci_mode = c.uci;
+        automove_active = c.automove;
+        node_count = 12345;
+        std::string out;
+        const Move m = run(out);
+        EXPECT_EQ(out, c.line);
+        EXPECT_TRUE(move_is_castling(m));
+        EXPECT_EQ(game_ply, c.played) << c.line;
+        if (c.played) {
+            EXPECT_EQ(game_position.board[square_named("g1")], PIECE_KING);
+        }
+        EXPECT_EQ(node_count, 12345u) << "a book answer touches nothing of the search";
+    }
+    free_opening_book();
 }
 
 TEST_F(Think, SingleLegalMoveSearchesTwoPlies) {
@@ -220,6 +262,114 @@ TEST_F(Think, ContinueIterating) {
     stop_search = 1;
     EXPECT_EQ(continue_iterating(0, 3), 0);
     stop_search = 0;
+}
+
+// A root search that answers from a script and notes every window it was given.
+struct ScriptedRoot {
+    static constexpr int SIZE = 4;
+    int answers[SIZE];
+    int stop_after = 0;          // stop_search is set by this search (1-based), 0 never
+    int calls = 0;
+    int windows[SIZE][2] = {};
+};
+ScriptedRoot script;
+
+int scripted_root(Position&, int alpha, int beta, int) {
+    ScriptedRoot& r = script;
+    r.windows[r.calls][0] = alpha;
+    r.windows[r.calls][1] = beta;
+    const int s = r.answers[r.calls];
+    ++r.calls;
+    if (r.calls == r.stop_after) stop_search = 1;
+    return s;
+}
+
+TEST_F(Think, AspirationWindowAndItsReSearches) {
+    const int F = 32767;
+    const struct {
+        const char* what;
+        int iteration, use, answers[3], stop_after;
+        int searches, windows[3][2];
+        int accepted, line_reset;
+        const char* printed;   // the marks of the thinking lines printed by the iteration
+    } cases[] = {
+        {"iteration 2 has the full window", 2, 1, {500}, 0, 1, {{-F, F}}, 500, 0, ""},
+        {"no window without use_window", 3, 0, {500}, 0, 1, {{-F, F}}, 500, 0, ""},
+        {"inside the window", 3, 1, {120}, 0, 1, {{65, 135}}, 120, 1, ""},
+        {"fail high prints \"!\", then (s - 1, full)", 3, 1, {140, 150}, 0, 2, {{65, 135}, {139, F}}, 150, 0, "!"},
+        {"fail low prints nothing, then (full, s + 1)", 3, 1, {65, 40}, 0, 2, {{65, 135}, {-F, 66}}, 40, 0, ""},
+        {"a second failure opens the window", 3, 1, {140, 139, 90}, 0, 3, {{65, 135}, {139, F}, {-F, F}}, 90, 0, "!"},
+        {"a mate outside the window is taken", 3, 1, {32760}, 0, 1, {{65, 135}}, 32760, 0, "!"},
+        {"a stopped failure is taken", 3, 1, {20}, 1, 1, {{65, 135}}, 20, 0, ""},
+        {"a stopped re-search is taken", 3, 1, {140, 160}, 2, 2, {{65, 135}, {139, F}}, 160, 0, "!"},
+        {"inside but stopped keeps the line flag", 3, 1, {100}, 1, 1, {{65, 135}}, 100, 0, ""},
+    };
+    protocol_mode = 1;   // the lines print whatever the time
+    post_thinking = 1;
+    window = 35;
+    Position root = game_position;
+    compute_hash_key(root);
+    for (const auto& c : cases) {
+        script = ScriptedRoot{};
+        for (int i = 0; i < 3; ++i) script.answers[i] = c.answers[i];
+        script.stop_after = c.stop_after;
+        use_window = c.use;
+        iteration_depth = c.iteration;
+        search_score = 100;
+        stop_search = 0;
+        line_printed = 1;
+        window_alpha = window_beta = 0;
+        testing::internal::CaptureStdout();
+        const int s = search_iteration(root, 0, scripted_root);
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(s, c.accepted) << c.what;
+        ASSERT_EQ(script.calls, c.searches) << c.what;
+        for (int i = 0; i < c.searches; ++i) {
+            EXPECT_EQ(script.windows[i][0], c.windows[i][0]) << c.what << " search " << i;
+            EXPECT_EQ(script.windows[i][1], c.windows[i][1]) << c.what << " search " << i;
+        }
+        EXPECT_EQ(line_printed, c.line_reset ? 0 : 1) << c.what;
+        std::string found;
+        size_t start = 0;
+        for (size_t end; (end = out.find('\n', start)) != std::string::npos; start = end + 1)
+            found += out[start + 10];   // the mark after the padded score
+        EXPECT_EQ(found, c.printed) << c.what << "\n" << out;
+    }
+    stop_search = 0;
+}
+
+TEST_F(Think, EasyMoveAfterAnAspirationIterationOnly) {
+    // White's queen takes an undefended rook: the first root capture, clearly best.
+    set_game_fen("4k3/8/8/3r4/8/8/8/3QK3 w - -");
+    Position root = game_position;
+    compute_hash_key(root);
+    const Move capture = generated_move(root, "d1d5");
+    const struct {
+        int iteration, first, best_other;
+        Move best;
+        int easy_before, easy_after;
+    } cases[] = {
+        {3, 500, 0, capture, 0, 1},
+        {3, 500, 300, capture, 0, 0},                       // not more than the margin better
+        {3, 500, 0, generated_move(root, "e1e2"), 0, 0},    // another move was best
+        {3, 500, 0, NO_MOVE, 1, 0},
+        {2, 500, 0, NO_MOVE, 1, 1},                         // a full-window iteration keeps it
+    };
+    use_window = 1;
+    for (const auto& c : cases) {
+        script = ScriptedRoot{};
+        script.answers[0] = 0;
+        iteration_depth = c.iteration;
+        search_score = 0;
+        stop_search = 0;
+        root_first_exchange = c.first;
+        root_best_other_exchange = c.best_other;
+        search_best_move = c.best;
+        easy_move = c.easy_before;
+        search_iteration(root, 0, scripted_root);
+        EXPECT_EQ(easy_move, c.easy_after) << c.iteration << " " << c.best_other << " " << move_text(c.best);
+    }
+    easy_move = 0;
 }
 
 TEST_F(Think, RepetitionKeysSinceTheLastIrreversibleMove) {

@@ -127,6 +127,19 @@ TEST_F(TrapPass, AboveOneOnlyAProfitOfOneIsMadeUp) {
     EXPECT_EQ(move_text(best_move), "g1f3");
 }
 
+TEST_F(TrapPass, SingleFloatRoundingOfTheScaleOnBothWidths) {
+    // 2.7 x 15.23077 / 18 rounds to 2.284616 in single precision; kept in a wider
+    // register it would print as 2.284615.
+    record(node_, "e2e4", {{7, -25}, {8, -13}});
+    int best = 9;
+    Move best_move = generated_move(node_, "d2d4");
+    EXPECT_EQ(pass({"e2e4"}, best, best_move),
+              "e2e4 Skipping potential trap. Best = 9, score = -13, Tfactor = 0.692308\n"
+              "profit = 22 scale = 2.284616 trapQuality 15.230770 adjEval = -10\n" +
+                  row({-25, -25, -25, -25, -25, -25, -13}));
+    EXPECT_EQ(best, 9);
+}
+
 TEST_F(TrapPass, SilentWhereNothingRoseOrNothingIsGained) {
     // Recorded in iterations 8 and 6 only: iteration 7 repeats 8, so no rise.
     record(node_, "e2e4", {{6, 10}, {8, 40}});

@@ -2,29 +2,25 @@
 
 #include <cstring>
 
+#include "board/attacks.h"
 #include "board/tables.h"
-#include "search/eval/line_attacks.h"
+#include "search/eval/eval_helpers.h"
 
 namespace {
 
-constexpr int cell_of(int sq) { return 26 + 12 * (sq >> 3) + (sq & 7); }
-
-struct MailboxTables {
-    int cell[64];
-    int square_of_cell[144];  // -1 on the border
+// The square of each mailbox cell, -1 on the border: the sliding rays stop there.
+struct CellSquares {
+    int square[144];
 };
 
-constexpr MailboxTables make_mailbox_tables() {
-    MailboxTables t{};
-    for (int c = 0; c < 144; ++c) t.square_of_cell[c] = -1;
-    for (int sq = 0; sq < 64; ++sq) {
-        t.cell[sq] = cell_of(sq);
-        t.square_of_cell[cell_of(sq)] = sq;
-    }
+constexpr CellSquares make_cell_squares() {
+    CellSquares t{};
+    for (int c = 0; c < 144; ++c) t.square[c] = -1;
+    for (int sq = 0; sq < 64; ++sq) t.square[26 + 12 * (sq >> 3) + (sq & 7)] = sq;
     return t;
 }
 
-constexpr MailboxTables MAILBOX = make_mailbox_tables();
+constexpr CellSquares CELL_SQUARE = make_cell_squares();
 
 constexpr int KNIGHT_STEPS[8] = {-25, -23, -14, -10, 10, 14, 23, 25};
 constexpr int KING_STEPS[8] = {-13, -12, -11, -1, 1, 11, 12, 13};
@@ -36,7 +32,7 @@ inline void add_rays(const Position& pos, int32_t* map, int cell, const int* ray
     for (int r = 0; r < 4; ++r) {
         int c = cell + rays[r];
         int sq;
-        while ((sq = MAILBOX.square_of_cell[c]) >= 0) {
+        while ((sq = CELL_SQUARE.square[c]) >= 0) {
             ++map[c];
             if (pos.board[sq] != 0) break;
             c += rays[r];
@@ -59,11 +55,11 @@ void build_attack_maps(Position& pos) {
     std::memset(pos.black_attack_counts, 0, sizeof pos.black_attack_counts);
     board_pawn_count = count_bits(pos.white_pawns | pos.black_pawns);
 
-    for (int sq = 0; sq < 64; ++sq) {
-        int piece = pos.board[sq];
-        if (piece == 0) continue;
+    for (Bitboard set = pos.occupied; set;) {
+        const Square sq = pop_lowest_square(set);
+        const int piece = pos.board[sq];
         int32_t* map = piece > 0 ? pos.white_attack_counts : pos.black_attack_counts;
-        int m = MAILBOX.cell[sq];
+        const int m = MAILBOX_CELL[sq];
         switch (piece) {
             case PIECE_PAWN:
                 ++map[m - 13];
@@ -101,31 +97,17 @@ void build_attack_maps(Position& pos) {
 }
 
 int square_control(const Position& pos, Square sq) {
-    Bitboard white_pawns = white_pawn_attackers[sq] & pos.white_pawns;
-    Bitboard black_pawns = black_pawn_attackers[sq] & pos.black_pawns;
-    if ((white_pawns | black_pawns) != 0) return count_bits(white_pawns) - count_bits(black_pawns);
-
-    Bitboard straight = 0;
-    Bitboard diagonal = 0;
-    Bitboard line_rooks = pos.white_rooks | pos.black_rooks | pos.white_queens | pos.black_queens;
-    Bitboard line_bishops = pos.white_bishops | pos.black_bishops | pos.white_queens | pos.black_queens;
-    if (line_rooks & rank_mask[sq >> 3]) straight |= rank_line_attacks(pos, sq);
-    if (line_rooks & file_mask[sq & 7]) straight |= file_line_attacks(pos, sq);
-    if (line_bishops & a1h8_diagonal[sq]) diagonal |= a1h8_line_attacks(pos, sq);
-    if (line_bishops & a8h1_diagonal[sq]) diagonal |= a8h1_line_attacks(pos, sq);
-
-    Bitboard knights = knight_attacks[sq];
-    Bitboard white_minors = (knights & pos.white_knights) | (diagonal & pos.white_bishops);
-    Bitboard black_minors = (knights & pos.black_knights) | (diagonal & pos.black_bishops);
-    if ((white_minors | black_minors) != 0) return count_bits(white_minors) - count_bits(black_minors);
-
-    Bitboard white_rooks = straight & pos.white_rooks;
-    Bitboard black_rooks = straight & pos.black_rooks;
-    if ((white_rooks | black_rooks) != 0) return count_bits(white_rooks) - count_bits(black_rooks);
-
-    Bitboard white_queens = (straight | diagonal) & pos.white_queens;
-    Bitboard black_queens = (straight | diagonal) & pos.black_queens;
-    if ((white_queens | black_queens) != 0) return count_bits(white_queens) - count_bits(black_queens);
-
+    // The direct attackers of both colours; kings among them never form a class.
+    const Bitboard attackers = find_attackers(pos, sq);
+    const Bitboard classes[4] = {
+        pos.white_pawns | pos.black_pawns,
+        pos.white_knights | pos.black_knights | pos.white_bishops | pos.black_bishops,
+        pos.white_rooks | pos.black_rooks,
+        pos.white_queens | pos.black_queens,
+    };
+    for (const Bitboard kind : classes) {
+        const Bitboard present = attackers & kind;
+        if (present) return count_bits(present & pos.white_pieces) - count_bits(present & pos.black_pieces);
+    }
     return 2;  // kings alone never decide a square
 }

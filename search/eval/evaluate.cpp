@@ -7,7 +7,7 @@
 #include "search/eval/attack_maps.h"
 #include "search/eval/fast_eval.h"
 #include "search/eval/king_safety.h"
-#include "search/eval/line_attacks.h"
+#include "search/eval/eval_helpers.h"
 #include "search/eval/pawns.h"
 #include "search/eval/personality.h"
 #include "search/eval/pieces.h"

@@ -2,7 +2,7 @@
 
 #include "board/tables.h"
 #include "search/eval/king_safety.h"
-#include "search/eval/line_attacks.h"
+#include "search/eval/eval_helpers.h"
 #include "search/eval/pawns.h"
 #include "search/eval/personality.h"
 

@@ -3,8 +3,9 @@
 #include <algorithm>
 
 #include "board/attacks.h"
+#include "board/movegen.h"
 #include "board/tables.h"
-#include "search/eval/line_attacks.h"
+#include "search/eval/eval_helpers.h"
 #include "search/eval/personality.h"
 
 const int KING_PST_ENDGAME[64] = {
@@ -19,9 +20,23 @@ const int KING_PST_ENDGAME[64] = {
 
 namespace {
 
-constexpr Square SQ_A8 = 0, SQ_C8 = 2, SQ_A6 = 16, SQ_C6 = 18, SQ_F6 = 21, SQ_H6 = 23;
+constexpr Square SQ_C8 = 2, SQ_A6 = 16, SQ_C6 = 18, SQ_F6 = 21, SQ_H6 = 23;
 constexpr Square SQ_B7 = 9, SQ_G7 = 14, SQ_A3 = 40, SQ_C3 = 42, SQ_F3 = 45, SQ_H3 = 47;
 constexpr Square SQ_B2 = 49, SQ_G2 = 54, SQ_C1 = 58;
+
+// A wing's fianchetto pawn square, the colour of that square (the bishop that
+// covers its holes) and the two holes in front of it.
+struct FianchettoWing {
+    Square pawn;
+    bool dark_bishop;
+    Square holes[2];
+};
+
+// By side, then queen side and king side.
+constexpr FianchettoWing FIANCHETTO_WINGS[2][2] = {
+    {{SQ_B2, true, {SQ_A3, SQ_C3}}, {SQ_G2, false, {SQ_F3, SQ_H3}}},
+    {{SQ_B7, false, {SQ_A6, SQ_C6}}, {SQ_G7, true, {SQ_F6, SQ_H6}}},
+};
 
 // Files holding at least one pawn of the set, among the three files from first.
 int files_with_pawns(Bitboard pawns, int first_file) {
@@ -29,14 +44,6 @@ int files_with_pawns(Bitboard pawns, int first_file) {
     for (int f = first_file; f < first_file + 3; ++f)
         if (pawns & file_mask[f]) ++n;
     return n;
-}
-
-// The pieces of each colour that attack z (direct attacks only).
-void count_attackers(const Position& pos, Square z, const SideSets& own, int& own_count,
-                     int& enemy_count) {
-    Bitboard attackers = find_attackers(pos, z);
-    own_count = count_bits(attackers & own.pieces);
-    enemy_count = count_bits(attackers & ~own.pieces);
 }
 
 }  // namespace
@@ -77,10 +84,13 @@ int king_safety_raw(const Position& pos, Square k, int side, int& edge_term) {
             else if (kind == PIECE_PAWN) e += (own.pawns & pawn_neighbours[z]) ? 2 : 1;
         }
         if (king_attacks[k] & square_bit[z]) {
-            int own_count, enemy_count;
-            count_attackers(pos, z, own, own_count, enemy_count);
-            int d = enemy_count - own_count;
-            if (d > 0) e -= 2 * d;
+            // Direct attackers only; without an enemy one the square costs nothing.
+            const Bitboard attackers = find_attackers(pos, z);
+            const Bitboard enemy_attackers = attackers & ~own.pieces;
+            if (enemy_attackers) {
+                const int d = count_bits(enemy_attackers) - count_bits(attackers & own.pieces);
+                if (d > 0) e -= 2 * d;
+            }
         }
     }
 
@@ -92,26 +102,12 @@ int king_safety_raw(const Position& pos, Square k, int side, int& edge_term) {
     }
 
     // 3. Holes around a missing fianchetto pawn, for a king on its back rank.
-    if (row == (white ? 7 : 0)) {
-        const Bitboard enemy_hole_pieces = enemy.pawns | enemy.queens | enemy.bishops;
-        if (file <= 2) {
-            Square pawn_sq = white ? SQ_B2 : SQ_B7;
-            Bitboard colour = white ? dark_squares : light_squares;
-            Bitboard holes = white ? (square_bit[SQ_A3] | square_bit[SQ_C3])
-                                   : (square_bit[SQ_A6] | square_bit[SQ_C6]);
-            if ((own.pawns & square_bit[pawn_sq]) == 0) {
-                if ((own.bishops & colour) == 0) e -= 1;
-                if (enemy_hole_pieces & holes) e -= 1;
-            }
-        } else if (file >= 5) {
-            Square pawn_sq = white ? SQ_G2 : SQ_G7;
-            Bitboard colour = white ? light_squares : dark_squares;
-            Bitboard holes = white ? (square_bit[SQ_F3] | square_bit[SQ_H3])
-                                   : (square_bit[SQ_F6] | square_bit[SQ_H6]);
-            if ((own.pawns & square_bit[pawn_sq]) == 0) {
-                if ((own.bishops & colour) == 0) e -= 1;
-                if (enemy_hole_pieces & holes) e -= 1;
-            }
+    if (row == (white ? 7 : 0) && (file <= 2 || file >= 5)) {
+        const FianchettoWing& wing = FIANCHETTO_WINGS[side][file >= 5 ? 1 : 0];
+        if ((own.pawns & square_bit[wing.pawn]) == 0) {
+            if ((own.bishops & (wing.dark_bishop ? dark_squares : light_squares)) == 0) e -= 1;
+            const Bitboard holes = square_bit[wing.holes[0]] | square_bit[wing.holes[1]];
+            if ((enemy.pawns | enemy.queens | enemy.bishops) & holes) e -= 1;
         }
     }
 
@@ -168,7 +164,7 @@ int king_safety_raw(const Position& pos, Square k, int side, int& edge_term) {
     bool first_queen = true;
     while (queens) {
         Square q = pop_lowest_square(queens);
-        int n = count_bits(all_line_attacks(pos, q) & king_attacks[k]);
+        int n = count_bits(queen_attacks_from(pos, q) & king_attacks[k]);
         if (n < 1) continue;
         Bitboard attackers = find_attackers(pos, q);
         if (count_bits(attackers & own.pieces) == 1 && count_bits(attackers & enemy.pieces) >= 2) {

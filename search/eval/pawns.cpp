@@ -3,10 +3,11 @@
 #include <algorithm>
 
 #include "board/attacks.h"
+#include "board/movegen.h"
 #include "board/tables.h"
 #include "search/eval/attack_maps.h"
 #include "search/eval/fast_eval.h"
-#include "search/eval/line_attacks.h"
+#include "search/eval/eval_helpers.h"
 #include "search/eval/personality.h"
 
 const int CONNECTED_PAWN_BONUS[8] = {0, 25, 15, 8, 4, 2, 0, 0};
@@ -275,16 +276,17 @@ inline void note_unstoppable(RaceSide& r, Square sq, bool white) {
 }
 
 inline bool queen_would_attack(const Position& pos, Square from, Square target) {
-    return (all_line_attacks(pos, from) & square_bit[target]) != 0;
+    return (queen_attacks_from(pos, from) & square_bit[target]) != 0;
 }
 
 // Whether the new queen of the side that promotes first covers the other side's
-// promotion square along their common file. The promoting pawn has left the file
-// by then; every other piece between the two squares still blocks it.
-bool queen_covers_along_file(const Position& pos, Square first_pawn, Square first_promo,
+// promotion square along their common file once the other pawn promotes there.
+// Both racing pawns have left the squares between by then; any other piece there
+// still blocks the file.
+bool queen_covers_along_file(const Position& pos, Square first_pawn, Square other_pawn, Square first_promo,
                              Square other_promo) {
-    Bitboard between = file_between(first_promo, other_promo) & ~square_bit[first_pawn];
-    return (between & pos.occupied) == 0;
+    const Bitboard racing_pawns = square_bit[first_pawn] | square_bit[other_pawn];
+    return (file_between(first_promo, other_promo) & pos.occupied & ~racing_pawns) == 0;
 }
 
 }  // namespace
@@ -393,7 +395,7 @@ int evaluate_passed_pawns(Position& pos, int black_class, int white_class) {
             } else {
                 bool covers = false;
                 if ((first_pawn & 7) == (other_pawn & 7)) {
-                    covers = queen_covers_along_file(pos, first_pawn, first_promo, other_promo);
+                    covers = queen_covers_along_file(pos, first_pawn, other_pawn, first_promo, other_promo);
                 } else if (first_promo + other_promo == 63 && ((first_promo & 7) == 0 || (first_promo & 7) == 7)) {
                     // Opposite corners: a8 and h1 share one long diagonal, h8 and a1 the other.
                     Bitboard diagonal = (first_promo == 0 || first_promo == 63) ? a8h1_diagonal[first_promo]

@@ -416,8 +416,9 @@ bool apply_personality_line(const char* line) {
     } else {
         ++p;
         while (*p == ' ') ++p;
-        const char* prefix = strstr(p, "person.");
-        if (prefix != nullptr) p = prefix + 7;
+        // The prefix is expected right here: wherever it stands on the rest of the
+        // line, the name is read from seven characters further on.
+        if (strstr(p, "person.") != nullptr) p += 7;
     }
     char name[LINE_BUFFER_SIZE];
     size_t n = 0;

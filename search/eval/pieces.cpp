@@ -3,10 +3,11 @@
 #include <algorithm>
 
 #include "board/attacks.h"
+#include "board/movegen.h"
 #include "board/tables.h"
 #include "search/eval/attack_maps.h"
 #include "search/eval/fast_eval.h"
-#include "search/eval/line_attacks.h"
+#include "search/eval/eval_helpers.h"
 #include "search/eval/personality.h"
 
 const int ROOK_PAWN_COUNT_BONUS[17] = {21, 18, 15, 12, 9,  6,   3,   0,  -2,
@@ -48,7 +49,7 @@ PieceContext make_context(Square sq, const Position& pos, int side) {
     c.relative_row = c.white ? (sq >> 3) : 7 - (sq >> 3);
     const int cell = MAILBOX_CELL[sq];
     c.own_count = c.white ? pos.white_attack_counts[cell] : pos.black_attack_counts[cell];
-    c.lines = all_line_attacks(pos, sq);
+    c.lines = queen_attacks_from(pos, sq);
     return c;
 }
 

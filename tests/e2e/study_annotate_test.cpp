@@ -148,6 +148,36 @@ TEST(Annotate, WritesTheLogAndTheAnnotatedGames) {
         << pgn;
 }
 
+TEST(Annotate, AMatingGameMoveIsWorthAMateAndABookAnswerIsWorthNothing) {
+    Folder folder;
+    write_file(folder.path("mate.pgn"), "[White \"A\"]\n[Black \"B\"]\n[Result \"0-1\"]\n\n1. f3 e5 2. g4 Qh4# 0-1\n");
+    // The book answers the position before the mate with another move, so the engine
+    // disagrees without a search and the mate is valued without one.
+    write_file(folder.path("book.dat"), "rnbqkbnr/pppp1ppp/8/4p3/6P1/5P2/PPPPP2P/RNBQKBNR b KQkq g3\nd7d6{1}\n#END#");
+    std::vector<std::string> replies = console_replies(
+        {"setboard 6k1/5ppp/8/8/8/8/8/R5K1 w - -", "comp", "new",
+         "annotate", "mate", "1", "b", "2", "0", "notes.log", "notes.pgn"},
+        nullptr, folder.options);
+    ASSERT_EQ(replies.size(), 6u);
+    EXPECT_NE(replies[4].find("\n[2B] Move Played: Qh4#\nd7d6   <Book 100%>\n"
+                              "\n!!  Osvarin Disagrees! Analysing the Move Played in the Game\n\n"
+                              "\nFile mate.pgn Studied\n"),
+              std::string::npos)
+        << replies[4];
+    // Nothing of the mate that COMP found is shown for the book's answer.
+    const std::string log = read_file(folder.path("notes.log"));
+    EXPECT_NE(log.find("\n[2B] Move Played: Qh4#\n"
+                       "rnbqkbnr/pppp1ppp/8/4p3/6P1/5P2/PPPPP2P/RNBQKBNR b KQkq g3 acd 0; acn 0; acs 0.00; ce 0; pv \n"
+                       "!!  Osvarin Disagrees with the Move Played\nAnalysing the Move Played in the Game\n"
+                       "acd 0; acn 0; acs 0.00; ce 32766\n"
+                       "Osvarin Changes its Mind - The Game Move is Better\n"
+                       "\n----------------\nEnd Of Game\n----------------\n\n"),
+              std::string::npos)
+        << log;
+    const std::string pgn = read_file(folder.path("notes.pgn"));
+    EXPECT_NE(pgn.find("\n\n1. f3 e5 2. g4 Qh4#  0-1\n\n"), std::string::npos) << pgn;
+}
+
 TEST(Annotate, UnderAnInterfaceItSearchesAsAtTheConsoleAndGivesTheModeBack) {
     Folder folder;
     EngineRun run = run_engine("xboard\nannotate\nstalemate\n1\nw\n10\n0\n.\n.\nfen\ne4\n", folder.options);

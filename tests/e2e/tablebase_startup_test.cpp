@@ -23,9 +23,18 @@ TEST(TablebaseStartup, FoundFilesAreAnnouncedWithTheirMenCount) {
     std::string dir = make_temp_dir();
     copy(generated("plain", "kqk.nbw"), dir + "/kqk.nbw");
     copy(generated("compressed", "krk.nbb.emd"), dir + "/krk_nbb.emd");
-    EngineRun run = start_with_tablebases(dir);
-    EXPECT_EQ(run.exit_code, 0);
-    EXPECT_NE(run.out.find("Checking for Tablebase Files\nIncluding 3-man Endgame Table Bases\n"), std::string::npos);
+    // The directory from the environment, the command line or the configuration file.
+    EngineRun from_environment = start_with_tablebases(dir);
+    EngineOptions argument;
+    argument.args = {"tbloc=" + dir};
+    EngineOptions configured;
+    configured.workdir = make_temp_dir();
+    write_file(configured.workdir + "/osvarin.cfg", "TBLOC " + dir + "\n");
+    for (const EngineRun& run : {from_environment, run_engine("quit\n", argument), run_engine("quit\n", configured)}) {
+        EXPECT_EQ(run.exit_code, 0);
+        EXPECT_NE(run.out.find("Checking for Tablebase Files\nIncluding 3-man Endgame Table Bases\n"), std::string::npos)
+            << run.out;
+    }
 }
 
 TEST(TablebaseStartup, NoFilesLeavesOnlyTheCheckingLine) {
