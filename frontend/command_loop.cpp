@@ -55,6 +55,7 @@ void run_command_loop() {
     int code = COMMAND_DONE;
     for (;;) {
         int ply_before = game_ply;
+        bool searched = false;
         if (code == COMMAND_DONE) {
             // A last piece of text that the end of input cut off is not executed.
             if (!input_read_line(line, sizeof line) || input_has_ended()) code = COMMAND_QUIT;
@@ -64,6 +65,7 @@ void run_command_loop() {
         switch (code) {
             case COMMAND_COMPUTER_MOVE:
                 if (think() == NO_MOVE) game_in_progress = 0;
+                searched = true;
                 if (game_ply != ply_before && input_code == INPUT_NONE) {
                     check_game_end();
                     code = COMMAND_DONE;
@@ -99,8 +101,12 @@ void run_command_loop() {
 
         if (computer_plays[game_position.side_to_move] == 1 && game_in_progress) {
             // A search is due. Ended input can stop no search any more, so none is
-            // started then: the next read meets the end and the program ends.
-            if (code != COMMAND_AUTO_PLAY && !force_mode && !input_has_ended()) {
+            // started then: the next read meets the end and the program ends. A search
+            // that answers the line just read always runs; one that would follow a
+            // search (the engine playing both sides) looks at the descriptor itself,
+            // since a search short of time reads no input and so never meets the end.
+            const bool ended = searched ? input_is_exhausted() : input_has_ended();
+            if (code != COMMAND_AUTO_PLAY && !force_mode && !ended) {
                 code = COMMAND_COMPUTER_MOVE;
                 // A UCI interface gets one search per GO.
                 if (uci_mode) computer_plays[WHITE] = computer_plays[BLACK] = 0;

@@ -17,11 +17,6 @@ ClockTime read_wall_clock() {
     return ClockTime{static_cast<long long>(ts.tv_sec), static_cast<int>(ts.tv_nsec / 1000000)};
 }
 
-long long clock_centiseconds() {
-    ClockTime t = read_wall_clock();
-    return t.seconds * 100 + t.milliseconds / 10;
-}
-
 long long calendar_seconds() { return static_cast<long long>(time(nullptr)); }
 
 void format_date_mmddyy(char* out) {
@@ -113,6 +108,16 @@ unsigned input_bytes_waiting() {
 bool stdin_is_terminal() { return !input_from_test && isatty(0) == 1; }
 
 bool input_has_ended() { return input_eof && input_start == input_end; }
+
+bool input_is_exhausted() {
+    if (input_end > input_start) return false;
+    if (!input_eof && !input_from_test) {
+        pollfd p{0, POLLIN, 0};
+        if (poll(&p, 1, 0) <= 0) return false;   // nothing ready: not known to have ended
+    }
+    fill_input_buffer();   // ready, so the read does not wait
+    return input_has_ended();
+}
 
 void input_set_test_text(const char* text) {
     size_t n = strlen(text);

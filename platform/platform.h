@@ -12,8 +12,6 @@ struct ClockTime {
     int milliseconds;
 };
 ClockTime read_wall_clock();
-// Centiseconds on the same monotonic clock, for elapsed-time arithmetic.
-long long clock_centiseconds();
 // Calendar time in seconds since the epoch (seeds the random generator).
 long long calendar_seconds();
 // Today's date as "MM/DD/YY" into out (at least 9 bytes).
@@ -39,6 +37,11 @@ bool stdin_is_terminal();
 
 // True once a read has met the end of standard input and no buffered byte is left.
 bool input_has_ended();
+
+// True when standard input has ended and no byte of it is left. Unlike
+// input_has_ended it looks at the descriptor itself, without waiting, so a closed
+// pipe is seen before any line read meets its end; what it finds stays buffered.
+bool input_is_exhausted();
 
 // Test hook: replaces standard input by the given text (the reader then ends
 // after it). Used by unit tests that drive line-reading code.

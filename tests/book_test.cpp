@@ -349,6 +349,10 @@ TEST_F(Book, SaveWritesNothingWithoutAWholeName) {
     EXPECT_EQ(read_all(x), "<missing>");
     const std::string missing = dir_ + "/no/such/dir.dat";
     EXPECT_EQ(save(missing + "\n"), prompt + "Can't Open Output File " + missing + "!\n");
+    // A file that opens but cannot take the text is no saved book.
+    if (access("/dev/full", W_OK) == 0) {
+        EXPECT_EQ(save("/dev/full\n"), prompt + "Could not write Output File /dev/full!\n");
+    }
     // A name longer than a line is refused and its rest is not left for the commands.
     input_set_test_text((std::string(300, 'n') + "\nnext\n").c_str());
     testing::internal::CaptureStdout();

@@ -1,16 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <csignal>
-#include <iterator>
 #include <string>
-#include <vector>
 
 #include "board/position.h"
 #include "board/tables.h"
 #include "frontend/interpreter.h"
 #include "frontend/settings.h"
-#include "support/board_fixture.h"
+#include "support/search_fixture.h"
 
 namespace {
 
@@ -42,38 +39,17 @@ TEST(Interpreter, SplitFillsTheSlotsAndEmptiesTheRest) {
 
 namespace {
 
-// Keeps the shared game record and the flags the commands below change.
-class InterpreterGame : public ::testing::Test {
+// Keeps the shared game record and every setting and flag the commands below change.
+class InterpreterGame : public SearchTest {
   protected:
     void SetUp() override {
-        ensure_tables_initialised();
-        position_ = game_position;
-        ply_ = game_ply;
-        std::copy(std::begin(game_moves), std::end(game_moves), moves_);
-        std::copy(std::begin(game_undo), std::end(game_undo), undo_);
-        flags_ = {uci_mode,         protocol_mode,         analyse_mode,          automove_count,
-                  force_mode,       game_in_progress,      computer_plays[WHITE], computer_plays[BLACK],
-                  post_thinking,    min_search_depth};
-        move_time_ = move_time;
-        set_initial_position(game_position);
+        SearchTest::SetUp();
+        automove_count_ = automove_count;
     }
     void TearDown() override {
-        game_position = position_;
-        game_ply = ply_;
-        std::copy(std::begin(moves_), std::end(moves_), game_moves);
-        std::copy(std::begin(undo_), std::end(undo_), game_undo);
-        uci_mode = flags_[0];
-        protocol_mode = flags_[1];
-        analyse_mode = flags_[2];
-        automove_count = flags_[3];
-        force_mode = flags_[4];
-        game_in_progress = flags_[5];
-        computer_plays[WHITE] = flags_[6];
-        computer_plays[BLACK] = flags_[7];
-        post_thinking = flags_[8];
-        min_search_depth = flags_[9];
-        move_time = move_time_;
+        automove_count = automove_count_;
         signal(SIGINT, SIG_DFL);
+        SearchTest::TearDown();
     }
     int run(const char* line) {
         testing::internal::CaptureStdout();
@@ -85,12 +61,7 @@ class InterpreterGame : public ::testing::Test {
     }
 
   private:
-    Position position_;
-    int ply_;
-    Move moves_[MAX_GAME_PLIES];
-    UndoRecord undo_[MAX_GAME_PLIES];
-    std::vector<int> flags_;
-    float move_time_;
+    int automove_count_ = 0;
 };
 
 TEST_F(InterpreterGame, ResultCodesTellTheLoopWhatToDo) {

@@ -42,6 +42,21 @@ TEST(Platform, LineReaderDropsCarriageReturnAndCutsLongLines) {
     EXPECT_GT(input_bytes_waiting(), 0u);  // ended input counts as waiting
 }
 
+// The command loop asks, before it starts a search by itself, whether the input is
+// over although no read has met its end yet.
+TEST(Platform, ExhaustedInputIsSeenBeforeAReadMeetsTheEnd) {
+    input_set_test_text("a\nb\n");
+    char buf[8];
+    EXPECT_FALSE(input_is_exhausted());
+    ASSERT_NE(input_read_line(buf, sizeof buf), nullptr);
+    EXPECT_FALSE(input_is_exhausted());   // "b" is still to come
+    ASSERT_NE(input_read_line(buf, sizeof buf), nullptr);
+    EXPECT_STREQ(buf, "b\n");
+    EXPECT_FALSE(input_has_ended());      // no read has met the end yet
+    EXPECT_TRUE(input_is_exhausted());
+    EXPECT_TRUE(input_has_ended());
+}
+
 TEST(Platform, TextFileReaderDropsCarriageReturn) {
     FILE* f = tmpfile();
     ASSERT_NE(f, nullptr);

@@ -213,4 +213,19 @@ TEST(ConsoleCommands, GoSearchesAndTheProgramStillEndsAtEndOfInput) {
     }
 }
 
+TEST(ConsoleCommands, NoSearchStartsOnceTheInputHasEnded) {
+    // The engine plays both sides, short of time: such a search reads no input, so
+    // only the descriptor can tell that the interface has gone. The search that
+    // answers the last line runs and plays its move; no further one starts.
+    EngineOptions options;
+    options.timeout_seconds = 60;
+    EngineRun run = run_engine("xboard\ntime 100\notim 100\nblack\nxboard\n", options);
+    EXPECT_FALSE(run.timed_out);
+    EXPECT_EQ(run.exit_code, 0);
+    size_t moves = 0;
+    for (size_t at = run.out.find("\nmove "); at != std::string::npos; at = run.out.find("\nmove ", at + 1)) ++moves;
+    EXPECT_GE(moves, 1u) << run.out;
+    EXPECT_LE(moves, 2u) << run.out;
+}
+
 }  // namespace

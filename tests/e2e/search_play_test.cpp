@@ -69,15 +69,32 @@ TEST(SearchPlay, ForcedSingleMove) {
     EXPECT_TRUE(has_line(uci.out, "bestmove h1g1")) << uci.out;
 }
 
+// A console transcript without what the clock decides: the time field of the
+// thinking lines and the search time of the statistics.
+std::string without_times(const std::string& out) {
+    static const std::regex thinking(R"(^( *\d+ .{7}) *\d+( +\d+   .*)$)");
+    std::string kept;
+    size_t start = 0;
+    for (size_t end; (end = out.find('\n', start)) != std::string::npos; start = end + 1) {
+        const std::string line = out.substr(start, end - start);
+        if (line.rfind("Search Time : ", 0) == 0 || line.rfind("Time Taken : ", 0) == 0) continue;
+        kept += std::regex_replace(line, thinking, "$1 <time>$2") + "\n";
+    }
+    return kept + out.substr(start);
+}
+
 TEST(SearchPlay, FixedDepthConsoleSearchCountsTheSameNodesOnEveryRunAndWidth) {
-    const std::string input = "st 0\nsd 6\ncomp\ne4\ncomp\nquit\n";
+    // The last search goes to 8 plies, where the trap step prints its lines.
+    const std::string input = "st 0\nsd 6\ncomp\ne4\ncomp\n"
+                              "setboard 8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - -\nsd 8\ncomp\nquit\n";
     EngineRun first = run_ok(input);
     EngineRun second = run_ok(input);
     const std::vector<std::string> counts = node_counts(first.out);
-    ASSERT_EQ(counts.size(), 2u) << first.out;
+    ASSERT_EQ(counts.size(), 3u) << first.out;
     EXPECT_EQ(node_counts(second.out), counts);
+    EXPECT_NE(first.out.find("Skipping potential trap. Best = "), std::string::npos);
 
-    // The other width must search exactly the same tree.
+    // The other width must search exactly the same tree and say the same about it.
     const std::string tested = engine_binary();
     for (const char* name : {"osvarin", "osvarin32"}) {
         const std::string other = std::string(OSVARIN_BUILD_DIR) + "/" + name;
@@ -88,6 +105,7 @@ TEST(SearchPlay, FixedDepthConsoleSearchCountsTheSameNodesOnEveryRunAndWidth) {
         EngineRun run = run_engine(input);
         setenv("OSVARIN_BINARY", tested.c_str(), 1);
         EXPECT_EQ(node_counts(run.out), counts) << name;
+        EXPECT_EQ(without_times(run.out), without_times(first.out)) << name;
     }
 }
 
