@@ -21,9 +21,6 @@ inline Move* add_targets(Move* list, int from, Bitboard targets) {
     return list;
 }
 
-inline Bitboard rook_reach(const Position& pos, int s) { return rank_reach(pos, s) | file_reach(pos, s); }
-inline Bitboard bishop_reach(const Position& pos, int s) { return a1h8_reach(pos, s) | a8h1_reach(pos, s); }
-
 // The pieces of one side as the generators see them.
 struct SideView {
     Bitboard own, enemy, pawns, knights, rooks, bishops, queens;
@@ -137,15 +134,15 @@ Move* piece_moves(const Position& pos, const SideView& v, Bitboard allowed, Move
     }
     for (Bitboard p = v.rooks; p; p &= p - 1) {
         int s = lowest_bit_index(p);
-        list = add_targets(list, s, rook_reach(pos, s) & allowed);
+        list = add_targets(list, s, rook_attacks_from(pos, s) & allowed);
     }
     for (Bitboard p = v.bishops; p; p &= p - 1) {
         int s = lowest_bit_index(p);
-        list = add_targets(list, s, bishop_reach(pos, s) & allowed);
+        list = add_targets(list, s, bishop_attacks_from(pos, s) & allowed);
     }
     for (Bitboard p = v.queens; p; p &= p - 1) {
         int s = lowest_bit_index(p);
-        list = add_targets(list, s, (rook_reach(pos, s) | bishop_reach(pos, s)) & allowed);
+        list = add_targets(list, s, (rook_attacks_from(pos, s) | bishop_attacks_from(pos, s)) & allowed);
     }
     return list;
 }
@@ -209,17 +206,15 @@ Move* generate_check_evasions(const Position& pos, int side, Move* list, int che
     return list;
 }
 
-Bitboard rook_attacks_from(const Position& pos, Square sq) { return rook_reach(pos, sq); }
-Bitboard bishop_attacks_from(const Position& pos, Square sq) { return bishop_reach(pos, sq); }
-Bitboard queen_attacks_from(const Position& pos, Square sq) { return rook_reach(pos, sq) | bishop_reach(pos, sq); }
-
-Move complete_special_flag(Move m) {
+Move complete_special_flag_in(const Position& pos, Move m) {
     if (m & MOVE_SPECIAL) return m;
     int from = m & 63, to = (m >> 6) & 63;
-    int piece = game_position.board[from];
-    if ((piece == PIECE_PAWN || piece == -PIECE_PAWN) && (from & 7) != (to & 7) && game_position.board[to] == 0)
+    int piece = pos.board[from];
+    if ((piece == PIECE_PAWN || piece == -PIECE_PAWN) && (from & 7) != (to & 7) && pos.board[to] == 0)
         return static_cast<Move>(m | MOVE_SPECIAL);
     if ((piece == PIECE_KING || piece == -PIECE_KING) && (from & 7) == 4 && ((to & 7) == 2 || (to & 7) == 6))
         return static_cast<Move>(m | MOVE_SPECIAL);
     return m;
 }
+
+Move complete_special_flag(Move m) { return complete_special_flag_in(game_position, m); }

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "board/make_move.h"
+#include "board/movegen.h"
 #include "board/notation.h"
 #include "board/position.h"
 #include "frontend/book.h"
@@ -42,19 +43,6 @@ bool ask_settings(StudySettings& s) {
            ask_yes_no("Accept Drawn Games? [Y/N] : ", &s.accept_draws) &&
            ask_yes_no("Verbose Output? [Y/N] : ", &s.verbose) &&
            ask_yes_no("Weight Moves by ELO? [Y/N] : ", &s.weight_by_elo);
-}
-
-// A book move read from the file lacks its special flag; it is completed against
-// the study position before it is compared with the game's move.
-Move complete_flag_in(const Position& pos, Move m) {
-    if (move_is_special(m)) return m;
-    const int from = move_from(m), to = move_to(m);
-    const int piece = pos.board[from];
-    if ((piece == PIECE_PAWN || piece == -PIECE_PAWN) && (from & 7) != (to & 7) && pos.board[to] == 0)
-        return static_cast<Move>(m | MOVE_SPECIAL);
-    if ((piece == PIECE_KING || piece == -PIECE_KING) && (from & 7) == 4 && ((to & 7) == 2 || (to & 7) == 6))
-        return static_cast<Move>(m | MOVE_SPECIAL);
-    return m;
 }
 
 void print_progress(const StudySettings& s, int game_number, int plies, int result, int elo) {
@@ -108,7 +96,7 @@ void study_game(const Move* moves, int count, int result, int elo, const StudySe
             BookEntry& entry = book_entries[index];
             bool known = false;
             for (int j = 0; j < entry.move_count && !known; ++j) {
-                if (complete_flag_in(pos, entry.moves[j]) != m) continue;
+                if (complete_special_flag_in(pos, entry.moves[j]) != m) continue;
                 known = true;
                 // A weight of 0 or less marks a move the book must never play.
                 // The sum stops at the largest weight the book holds, so that a
