@@ -91,6 +91,16 @@ std::string read_file(const std::string& path) {
     return s.str();
 }
 
+TempFolder::TempFolder(const std::map<std::string, std::string>& files) {
+    options.workdir = make_temp_dir();
+    for (const auto& [name, text] : files) write_file(options.workdir + "/" + name, text);
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(options.workdir, ignored);
+}
+
 EngineRun run_engine(const std::string& input, const EngineOptions& options) {
     std::string dir = options.workdir.empty() ? make_temp_dir() : options.workdir;
     int in_fd, out_fd, err_fd;

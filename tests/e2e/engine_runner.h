@@ -33,6 +33,16 @@ std::string make_temp_dir();
 void write_file(const std::string& path, const std::string& text);
 std::string read_file(const std::string& path);
 
+// A folder of its own holding the given files (name -> content), removed when the
+// test ends; options.workdir names it.
+struct TempFolder {
+    explicit TempFolder(const std::map<std::string, std::string>& files = {});
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    EngineOptions options;
+};
+
 // Runs the engine once with the given input.
 EngineRun run_engine(const std::string& input, const EngineOptions& options = {});
 

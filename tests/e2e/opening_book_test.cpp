@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "e2e/console_text.h"
@@ -14,21 +13,8 @@ const std::string AFTER_E4_E5_KEY = "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQ
 // A small book: the start position, and the position after 1.e4 e5.
 const std::string SMALL_BOOK = START_KEY + "\r\ne2e4{1}\r\n" + AFTER_E4_E5_KEY + "\r\ng1f3{5}   f1c4{0}\r\n#END#";
 
-// A folder of its own holding book.dat, removed at the end of the test.
-struct BookFolder {
-    explicit BookFolder(const std::string& book) {
-        options.workdir = make_temp_dir();
-        write_file(options.workdir + "/book.dat", book);
-    }
-    ~BookFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(options.workdir, ignored);
-    }
-    EngineOptions options;
-};
-
 TEST(OpeningBook, IsLoadedAtStartUpAndSavedWhole) {
-    BookFolder folder(SMALL_BOOK);
+    TempFolder folder({{"book.dat", SMALL_BOOK}});
     const EngineOptions& options = folder.options;
     std::vector<std::string> replies = console_replies({"savebook", "saved.dat", "savebook", "."}, nullptr, options);
     ASSERT_EQ(replies.size(), 4u);
@@ -50,7 +36,7 @@ TEST(OpeningBook, DamagedBooksLoadWhatCanBeRead) {
         {START_KEY + "\ne2e4{1} \x01\xfe\xff{{}}zz\n\n\n" + std::string(4000, '}') + "\n", "[2 Positions]"},
     };
     for (const auto& c : cases) {
-        BookFolder folder(c.file);
+        TempFolder folder({{"book.dat", c.file}});
         EngineRun run = run_engine("board\nquit\n", folder.options);
         EXPECT_EQ(run.exit_code, 0);
         EXPECT_NE(run.out.find("Loading Opening Book book.dat ... OK\n" + c.report + "\n"), std::string::npos) << run.out;

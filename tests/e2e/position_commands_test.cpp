@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "e2e/console_text.h"
@@ -81,22 +80,9 @@ TEST(PositionCommands, EditUnderAnInterfaceAssumesCastlingWhereKingsAndRooksAreH
     EXPECT_NE(run.out.find("FEN is : rr2k3/8/8/8/8/8/8/R3K2R w KQq -\n"), std::string::npos) << run.out;
 }
 
-// A folder of its own holding book.dat, removed at the end of the test.
-struct BookFolder {
-    explicit BookFolder(const std::string& book) {
-        options.workdir = make_temp_dir();
-        write_file(options.workdir + "/book.dat", book);
-    }
-    ~BookFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(options.workdir, ignored);
-    }
-    EngineOptions options;
-};
-
 TEST(PositionCommands, HintComesFromTheBookThenFromTheTable) {
     // The book is asked even when it is switched off.
-    BookFolder folder(START_KEY + "\nd2d4{1}\n#END#");
+    TempFolder folder({{"book.dat", START_KEY + "\nd2d4{1}\n#END#"}});
     std::vector<std::string> replies = console_replies({"book", "hint", "e4", "hint"}, nullptr, folder.options);
     ASSERT_EQ(replies.size(), 6u);
     EXPECT_EQ(replies[2], "I suggest you play d2d4\n");
