@@ -40,6 +40,8 @@ struct TempFolder {
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
+    std::string path(const std::string& name) const { return options.workdir + "/" + name; }
+    const std::string& dir() const { return options.workdir; }
     EngineOptions options;
 };
 

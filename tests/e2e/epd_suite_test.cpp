@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <regex>
 #include <string>
 
@@ -10,17 +9,6 @@
 namespace {
 
 const std::string DATA = OSVARIN_TEST_DATA_DIR;
-
-// A folder of its own, removed at the end of the test.
-struct Folder {
-    Folder() { options.workdir = make_temp_dir(); }
-    ~Folder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(options.workdir, ignored);
-    }
-    std::string path(const std::string& name) const { return options.workdir + "/" + name; }
-    EngineOptions options;
-};
 
 size_t count_of(const std::string& text, const std::string& part) {
     size_t n = 0;
@@ -48,7 +36,7 @@ void expect_mate_suite_report(const std::string& out) {
 }
 
 TEST(EpdSuite, RunsFromTheCommandLineAndEnds) {
-    Folder folder;
+    TempFolder folder;
     folder.options.args = {"epdtest=" + DATA + "/mate_in_one.epd", "st1"};
     EngineRun run = run_engine("", folder.options);
     EXPECT_EQ(run.exit_code, 0);
@@ -60,7 +48,7 @@ TEST(EpdSuite, RunsFromTheCommandLineAndEnds) {
 }
 
 TEST(EpdSuite, TestAsksForEverythingWritesItsFilesAndRestoresTheGame) {
-    Folder folder;
+    TempFolder folder;
     write_file(folder.path("mates.epd"), read_file(DATA + "/mate_in_one.epd"));
     std::vector<std::string> replies =
         console_replies({"e4", "test", "mates", "run.log", "missed.epd", "abc", "0", "1", "moves 1 1", "fen", "book"},
@@ -100,7 +88,7 @@ TEST(EpdSuite, TestAsksForEverythingWritesItsFilesAndRestoresTheGame) {
 }
 
 TEST(EpdSuite, EmptySuitesMissingFilesAndCancelledQuestions) {
-    Folder folder;
+    TempFolder folder;
     write_file(folder.path("empty.epd"), read_file(DATA + "/no_best_moves.epd"));
     std::vector<std::string> replies =
         console_replies({"test", "empty.epd", ".", ".", "1", "test", "absent", "fen"}, nullptr, folder.options);
@@ -128,7 +116,7 @@ TEST(EpdSuite, EmptySuitesMissingFilesAndCancelledQuestions) {
 }
 
 TEST(EpdSuite, UnderAnInterfaceTheSuiteSearchesAsAtTheConsole) {
-    Folder folder;
+    TempFolder folder;
     write_file(folder.path("mates.epd"), read_file(DATA + "/mate_in_one.epd"));
     EngineRun run = run_engine("xboard\ntest\nmates\n.\n.\n1\nfen\n", folder.options);
     EXPECT_EQ(run.exit_code, 0);

@@ -75,9 +75,9 @@ TEST(Pondering, TheConsoleNeverPonders) {
 }
 
 TEST(Pondering, BookMovesAreAnsweredAtOnceAndBookPositionsAreNotPondered) {
-    EngineOptions options;
-    options.workdir = make_temp_dir();
-    write_file(options.workdir + "/book.dat",
+    TempFolder folder;
+    const EngineOptions& options = folder.options;
+    write_file(folder.path("book.dat"),
                "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -\ne2e4{3}\n"
                "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3\ne7e5{1}\n"
                "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq e6\ng1f3{5} f1c4{0} e1e3{9}\n#END#");

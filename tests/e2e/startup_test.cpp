@@ -53,7 +53,8 @@ TEST(Startup, HelpArgumentPrintsTheCommandLineHelpAndEnds) {
 }
 
 TEST(Startup, CommandLineOverridesEnvironmentOverridesConfigFile) {
-    std::string dir = make_temp_dir();
+    TempFolder folder;
+    const std::string& dir = folder.dir();
     write_file(dir + "/osvarin.cfg",
                "# settings\r\nOPBOOK cfg.dat\r\nPERSON cfg.per\r\nWSKILL 3\r\nBSKILL 4\r\n");
     EngineOptions options;

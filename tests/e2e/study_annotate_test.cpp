@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <regex>
 #include <string>
 
@@ -13,18 +12,10 @@ const std::string DATA = OSVARIN_TEST_DATA_DIR;
 const std::string START_KEY = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -";
 
 // A folder of its own holding copies of the test games, removed at the end.
-struct Folder {
-    Folder() {
-        options.workdir = make_temp_dir();
-        write_file(path("opening.pgn"), read_file(DATA + "/book_opening.pgn"));
-        write_file(path("stalemate.pgn"), read_file(DATA + "/stalemate_game.pgn"));
-    }
-    ~Folder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(options.workdir, ignored);
-    }
-    std::string path(const std::string& name) const { return options.workdir + "/" + name; }
-    EngineOptions options;
+struct Folder : TempFolder {
+    Folder()
+        : TempFolder({{"opening.pgn", read_file(DATA + "/book_opening.pgn")},
+                      {"stalemate.pgn", read_file(DATA + "/stalemate_game.pgn")}}) {}
 };
 
 TEST(Study, GrowsTheBookThatSavebookWritesAndLeavesTheGameAlone) {

@@ -101,7 +101,8 @@ void for_each_reply(int king, int queen, int lone_king, const KqkResults& result
 TEST(TablebaseSearch, PlaysTheShortestMateAndReportsTheTablesScore) {
     KqkResults results;
     ASSERT_TRUE(results.loaded());
-    std::string dir = make_temp_dir();
+    TempFolder folder;
+    const std::string& dir = folder.dir();
     write_file(dir + "/kqk.nbw", read_file(generated("kqk.nbw")));
     write_file(dir + "/kqk.nbb", read_file(generated("kqk.nbb")));
 

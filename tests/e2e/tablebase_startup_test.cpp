@@ -20,16 +20,16 @@ EngineRun start_with_tablebases(const std::string& dir) {
 }
 
 TEST(TablebaseStartup, FoundFilesAreAnnouncedWithTheirMenCount) {
-    std::string dir = make_temp_dir();
+    TempFolder folder;
+    const std::string& dir = folder.dir();
     copy(generated("plain", "kqk.nbw"), dir + "/kqk.nbw");
     copy(generated("compressed", "krk.nbb.emd"), dir + "/krk_nbb.emd");
     // The directory from the environment, the command line or the configuration file.
     EngineRun from_environment = start_with_tablebases(dir);
     EngineOptions argument;
     argument.args = {"tbloc=" + dir};
-    EngineOptions configured;
-    configured.workdir = make_temp_dir();
-    write_file(configured.workdir + "/osvarin.cfg", "TBLOC " + dir + "\n");
+    TempFolder configured_folder({{"osvarin.cfg", "TBLOC " + dir + "\n"}});
+    const EngineOptions& configured = configured_folder.options;
     for (const EngineRun& run : {from_environment, run_engine("quit\n", argument), run_engine("quit\n", configured)}) {
         EXPECT_EQ(run.exit_code, 0);
         EXPECT_NE(run.out.find("Checking for Tablebase Files\nIncluding 3-man Endgame Table Bases\n"), std::string::npos)
@@ -38,7 +38,8 @@ TEST(TablebaseStartup, FoundFilesAreAnnouncedWithTheirMenCount) {
 }
 
 TEST(TablebaseStartup, NoFilesLeavesOnlyTheCheckingLine) {
-    std::string dir = make_temp_dir();
+    TempFolder folder;
+    const std::string& dir = folder.dir();
     EngineRun run = start_with_tablebases(dir + "/none;" + dir);
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_NE(run.out.find("Checking for Tablebase Files\n"), std::string::npos);
@@ -61,7 +62,8 @@ TEST(TablebaseStartup, DamagedFilesEndTheProgramBeforeTheCommandLoop) {
         {"kqk.nbw.emd", broken, " - file broken\n"},
     };
     for (const Case& c : cases) {
-        std::string dir = make_temp_dir();
+        TempFolder folder;
+    const std::string& dir = folder.dir();
         write_file(dir + "/" + c.name, c.bytes);
         EngineRun run = start_with_tablebases(dir);
         EXPECT_EQ(run.exit_code, 1) << c.name;
@@ -78,7 +80,8 @@ namespace {
 // A king and queen against a lone king: the display takes its score from the table
 // and marks it; with the tables switched off the static evaluation answers.
 TEST(TablebaseDisplay, EvalOfATablePositionIsMarked) {
-    std::string dir = make_temp_dir();
+    TempFolder folder;
+    const std::string& dir = folder.dir();
     copy(generated("plain", "kqk.nbw"), dir + "/kqk.nbw");
     copy(generated("plain", "kqk.nbb"), dir + "/kqk.nbb");
     EngineOptions options;
