@@ -21,6 +21,18 @@ bool is_irreversible(const Position& after, Move m, const UndoRecord& undo) {
     return after.board[to] == PIECE_PAWN || after.board[to] == -PIECE_PAWN;
 }
 
+// With no pawns and at most a minor piece each, a mate can still be forced or
+// blundered into unless one side is bare or both hold a bishop on squares of one
+// colour. An interface takes the result line as the end of the game and scores a
+// claim in a position where mate is possible as a false one, so in protocol mode
+// the lack of force is claimed only when no mate exists at all; at the console the
+// advisory claim keeps the wider rule.
+bool no_mate_possible(const Position& p) {
+    if (p.white_material == 0 || p.black_material == 0) return true;
+    const Bitboard bishops = p.white_bishops | p.black_bishops;
+    return p.white_bishops && p.black_bishops && ((bishops & light_squares) == 0 || (bishops & dark_squares) == 0);
+}
+
 int report(int result) {
     print_game_result(result);
     return result;
@@ -37,7 +49,8 @@ int check_game_end() {
     if (perft(copy, 1, 1) == 0)
         return report(in_check(copy, copy.side_to_move) != CHECK_NONE ? CHECKMATE : STALEMATE);
     if (in_check(copy, copy.side_to_move) != CHECK_NONE) print_game_result(ANNOUNCE_CHECK);
-    if (copy.white_material <= 3 && copy.black_material <= 3 && copy.white_pawns == 0 && copy.black_pawns == 0)
+    if (copy.white_material <= 3 && copy.black_material <= 3 && copy.white_pawns == 0 && copy.black_pawns == 0 &&
+        (!protocol_mode || no_mate_possible(copy)))
         return report(DRAW_LACK_OF_FORCE);
 
     int seen = 0;

@@ -66,6 +66,7 @@ TEST_F(GameEndTest, ResultsInConsoleAndProtocolWords) {
         int result;
         const char* console;
         const char* protocol;
+        int protocol_result = -1;   // -1: the same as at the console
     } cases[] = {
         {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", GAME_CONTINUES, "", ""},
         {"rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq -", CHECKMATE, "Checkmate!\n",
@@ -76,7 +77,17 @@ TEST_F(GameEndTest, ResultsInConsoleAndProtocolWords) {
         {"4k3/8/8/8/8/8/8/4K2R b - -", GAME_CONTINUES, "", ""},
         {"4k3/8/8/8/8/8/8/4K1B1 b - -", DRAW_LACK_OF_FORCE, "You May Claim Draw by Lack of Force!\n",
          "1/2-1/2 {Draw by Lack of Force}\n"},
-        {"4kb2/8/8/8/8/8/8/4KN2 w - -", DRAW_LACK_OF_FORCE, "You May Claim Draw by Lack of Force!\n",
+        // Minor against minor: an advisory claim at the console; under an interface only
+        // bishops on squares of one colour, where no mate exists, end the game.
+        {"4kb2/8/8/8/8/8/8/4KN2 w - -", DRAW_LACK_OF_FORCE, "You May Claim Draw by Lack of Force!\n", "",
+         GAME_CONTINUES},
+        {"4kn2/8/8/8/8/8/8/4KN2 w - -", DRAW_LACK_OF_FORCE, "You May Claim Draw by Lack of Force!\n", "",
+         GAME_CONTINUES},
+        {"4kb2/8/8/8/8/8/8/4KB2 w - -", DRAW_LACK_OF_FORCE, "You May Claim Draw by Lack of Force!\n", "",
+         GAME_CONTINUES},
+        {"4kb2/8/8/8/8/8/8/2B1K3 w - -", DRAW_LACK_OF_FORCE, "You May Claim Draw by Lack of Force!\n",
+         "1/2-1/2 {Draw by Lack of Force}\n"},
+        {"4k3/8/8/8/8/8/8/4KN2 b - -", DRAW_LACK_OF_FORCE, "You May Claim Draw by Lack of Force!\n",
          "1/2-1/2 {Draw by Lack of Force}\n"},
         {"4k3/8/8/8/8/8/8/r3K3 w - -", GAME_CONTINUES, "Check!\n", ""},
         {"4k3/8/8/8/8/8/4P3/4K3 w - -", GAME_CONTINUES, "", ""},   // a pawn is no lack of force
@@ -90,7 +101,7 @@ TEST_F(GameEndTest, ResultsInConsoleAndProtocolWords) {
             start_from(c.fen);
             Position before = game_position;
             Ending e = check();
-            EXPECT_EQ(e.result, c.result) << c.fen;
+            EXPECT_EQ(e.result, mode && c.protocol_result >= 0 ? c.protocol_result : c.result) << c.fen;
             EXPECT_EQ(e.out, mode ? c.protocol : c.console) << c.fen;
             EXPECT_EQ(position_differences(game_position, before), "") << c.fen;
         }
