@@ -196,7 +196,8 @@ void start_search(Position& pos) {
 
 int continue_iterating(int score, int next_depth) {
     if (node_count == 0 || stop_search) return 0;
-    if (min_search_depth >= next_depth) return 1;
+    // Almost out of time, the minimum depth is not worth the clock.
+    if (min_search_depth >= next_depth && !panic_mode) return 1;
     if (move_time == 0) return 0;
     const float t = static_cast<float>(get_elapsed_centiseconds() * 0.01);
     adjust_time_limit(score);

@@ -262,6 +262,70 @@ TEST_F(Think, ContinueIterating) {
     stop_search = 1;
     EXPECT_EQ(continue_iterating(0, 3), 0);
     stop_search = 0;
+
+    // Almost out of time, the clock refuses even the iterations up to the minimum depth.
+    panic_mode = 1;
+    move_time = 0.1f;
+    EXPECT_EQ(continue_iterating(0, 3), 1) << "nothing of the allowance used yet";
+    search_start_time.seconds -= 1;
+    EXPECT_EQ(continue_iterating(0, 3), 0);
+    panic_mode = 0;
+    EXPECT_EQ(continue_iterating(0, 3), 1);
+}
+
+// An xboard search in sudden death with almost nothing on the clock: however deep
+// the minimum depth, the answer comes within the allowance and is a legal move.
+TEST_F(Think, AlmostNoTimeLeftAnswersWithinTheAllowance) {
+    protocol_mode = 1;
+    min_search_depth = 8;   // would take seconds if the clock were not looked at
+    for (int clock : {1, 50, 300, 700}) {
+        set_initial_position(game_position);
+        clear_game_record();
+        free_hash_tables();
+        own_clock_cs = clock;
+        opponent_clock_cs = 1000;
+        std::string out;
+        const Move m = run(out);
+        EXPECT_EQ(panic_mode, 1) << clock;
+        EXPECT_LE(search_time_cs, 15) << clock << "\n" << out;
+        EXPECT_LT(iteration_depth, 8) << clock;
+        EXPECT_EQ(game_ply, 1) << clock;
+        EXPECT_TRUE(has_line(out, "move " + move_text(m))) << out;
+        Position start;
+        set_initial_position(start);
+        EXPECT_TRUE(is_legal_move(start, m)) << clock;
+    }
+    own_clock_cs = opponent_clock_cs = 30000;
+}
+
+// With almost no time left the search still reads the interface's lines.
+TEST_F(Think, AlmostNoTimeLeftStillSeesAStopLine) {
+    protocol_mode = 1;
+    min_search_depth = 8;
+    own_clock_cs = 700;
+    const struct {
+        const char* line;
+        int code;
+        int plays;
+    } cases[] = {
+        {"result 1-0 {White mates}\n", INPUT_STOP, 0},
+        {"force\n", INPUT_STOP, 0},
+        {"?\n", INPUT_NONE, 1},   // moves at once; the code is spent by playing
+    };
+    for (const auto& c : cases) {
+        set_initial_position(game_position);
+        clear_game_record();
+        free_hash_tables();
+        input_set_test_text(c.line);
+        std::string out;
+        run(out);
+        EXPECT_EQ(panic_mode, 1) << c.line;
+        EXPECT_EQ(input_code, c.code) << c.line;
+        EXPECT_EQ(game_ply, c.plays) << c.line;
+        EXPECT_EQ(out.find("move ") != std::string::npos, c.plays != 0) << c.line << out;
+        EXPECT_EQ(iteration_depth, 2) << "seen at the first poll: " << c.line;
+    }
+    own_clock_cs = 30000;
 }
 
 // A root search that answers from a script and notes every window it was given.

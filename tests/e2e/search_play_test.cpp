@@ -180,4 +180,36 @@ TEST(SearchPlay, XboardResignLineStopsWithoutAMove) {
     EXPECT_EQ(xboard.output().find("move "), std::string::npos) << xboard.output();
 }
 
+// The time fields of the thinking lines in an xboard transcript.
+std::vector<int> thinking_times(const std::string& out) {
+    static const std::regex thinking(R"((?:^|\n) *\d+ +-?\d+[!? ] +(\d+) +\d+   )");
+    std::vector<int> times;
+    for (std::sregex_iterator it(out.begin(), out.end(), thinking), end; it != end; ++it)
+        times.push_back(std::stoi((*it)[1]));
+    return times;
+}
+
+// Sudden death with almost nothing on the clock: even with a deep minimum depth the
+// engine answers within its tenth of a second.
+TEST(SearchPlay, XboardWithAlmostNoTimeLeftAnswersAtOnce) {
+    for (const char* clock : {"10", "300"}) {
+        EngineRun run = run_ok(std::string("xboard\nnew\nlevel 0 0:03 0\nsd 8\npost\ntime ") + clock +
+                               "\notim 100\ngo\n");
+        EXPECT_TRUE(std::regex_search(run.out, std::regex(R"(\nmove [a-h][1-8][a-h][1-8]\n)"))) << run.out;
+        const std::vector<int> times = thinking_times(run.out);
+        ASSERT_FALSE(times.empty()) << run.out;
+        for (int t : times) EXPECT_LE(t, 15) << "centiseconds of search, clock " << clock << "\n" << run.out;
+    }
+}
+
+// The interface ends the game while the engine searches with almost no time left:
+// the search sees the line and sends no move.
+TEST(SearchPlay, XboardWithAlmostNoTimeLeftStillReadsTheInterface) {
+    EngineRun run = run_ok("xboard\nnew\nlevel 0 0:03 0\nsd 8\ntime 700\notim 700\ngo\n"
+                           "result 1-0 {White mates}\nforce\nnew\nfen\n");
+    EXPECT_EQ(run.out.find("move "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("FEN is : rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -\n"), std::string::npos)
+        << run.out;
+}
+
 }  // namespace
