@@ -2,6 +2,8 @@
 // compares each game move with the engine's own choice. A book move counts as
 // approved; otherwise the engine thinks, and when it prefers another move it also
 // searches the position after the game move to estimate what that move lost.
+// Every verdict compares two searched values: a book answer has no score, so
+// where the book would speak for a value the position is searched without it.
 #include "frontend/annotate.h"
 
 #include <cctype>
@@ -179,11 +181,25 @@ void forget_last_search() {
     pv_text[0] = '\0';
 }
 
-// The engine's move for the game position. When the book answers, the move is
-// worth 0, as a book move of the game is.
+// The engine's move for the game position, from the book when it answers; then
+// no iteration has run and the figures are those of forget_last_search.
 Move think_afresh() {
     forget_last_search();
     return think();
+}
+
+// Whether the last think_afresh answered from the book: a search of a position
+// with a legal move always runs at least one iteration.
+bool answered_from_book() { return iteration_depth == 0; }
+
+// The engine's move for the game position found by a search, whatever the book
+// holds for it.
+Move search_afresh() {
+    const int saved_book = book_enabled;
+    book_enabled = 0;
+    const Move m = think_afresh();
+    book_enabled = saved_book;
+    return m;
 }
 
 void log_search(FILE* log, int score) {
@@ -194,7 +210,8 @@ void log_search(FILE* log, int score) {
 
 // The value of the game move just played, for the side that played it. A move that
 // leaves no reply is scored as the mate or stalemate it is; otherwise the engine
-// searches the reply.
+// searches the reply, also when the book knows the position after the game move:
+// its answer would leave nothing to set against the engine's score.
 int value_of_played_move(FILE* log) {
     Position after = game_position;
     const int replies = static_cast<int>(perft(after, 1, 1));
@@ -203,7 +220,7 @@ int value_of_played_move(FILE* log) {
         forget_last_search();
         value = in_check(after, after.side_to_move) != CHECK_NONE ? MATE_BY_ROOT_MOVE : 0;
     } else {
-        think_afresh();
+        search_afresh();
         value = -search_score;
     }
     if (log) log_search(log, value);
@@ -250,6 +267,10 @@ void annotate_game(const Move* moves, int count, const char* white, const char* 
             engine_move = m;
         } else {
             engine_move = think_afresh();
+            // The book's own choice agrees with the game move as any book move does;
+            // another choice of the book has no score to weigh the game move against,
+            // so the engine searches the position for its move and score.
+            if (answered_from_book() && engine_move != m) engine_move = search_afresh();
             engine_score = search_score;
             if (log) {
                 char key[112];

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <regex>
 #include <string>
 
@@ -139,34 +140,95 @@ TEST(Annotate, WritesTheLogAndTheAnnotatedGames) {
         << pgn;
 }
 
-TEST(Annotate, AMatingGameMoveIsWorthAMateAndABookAnswerIsWorthNothing) {
+TEST(Annotate, AMatingGameMoveIsWorthAMateAndABookChoiceIsSearched) {
     Folder folder;
-    write_file(folder.path("mate.pgn"), "[White \"A\"]\n[Black \"B\"]\n[Result \"0-1\"]\n\n1. f3 e5 2. g4 Qh4# 0-1\n");
-    // The book answers the position before the mate with another move, so the engine
-    // disagrees without a search and the mate is valued without one.
-    write_file(folder.path("book.dat"), "rnbqkbnr/pppp1ppp/8/4p3/6P1/5P2/PPPPP2P/RNBQKBNR b KQkq g3\nd7d6{1}\n#END#");
+    // Black has two mates, Qh4# and Bg3#; the game plays the first.
+    write_file(folder.path("mate.pgn"),
+               "[White \"A\"]\n[Black \"B\"]\n[Result \"0-1\"]\n\n1. f3 e6 2. g4 Bd6 3. h3 Qh4# 0-1\n");
+    // The book answers the position before the mate with another move, which has no
+    // score to set against the game move: the engine searches for its own choice.
+    write_file(folder.path("book.dat"), "rnbqk1nr/pppp1ppp/3bp3/8/6P1/5P1P/PPPPP3/RNBQKBNR b KQkq -\na7a6{1}\n#END#");
     std::vector<std::string> replies = console_replies(
-        {"setboard 6k1/5ppp/8/8/8/8/8/R5K1 w - -", "comp", "new",
-         "annotate", "mate", "1", "b", "2", "0", "notes.log", "notes.pgn"},
-        nullptr, folder.options);
-    ASSERT_EQ(replies.size(), 6u);
-    EXPECT_NE(replies[4].find("\n[2B] Move Played: Qh4#\nd7d6   <Book 100%>\n"
-                              "\n!!  Osvarin Disagrees! Analysing the Move Played in the Game\n\n"
+        {"annotate", "mate", "1", "b", "3", "0", "notes.log", "notes.pgn"}, nullptr, folder.options);
+    ASSERT_EQ(replies.size(), 3u);
+    EXPECT_NE(replies[1].find("\n[3B] Move Played: Qh4#\na7a6   <Book 100%>\nCurrent Position = "), std::string::npos)
+        << replies[1];
+    EXPECT_NE(replies[1].find("Best Move = Bg3#\nMove Score = 32766\n\n"
+                              "!!  Osvarin Disagrees! Analysing the Move Played in the Game\n\n"
                               "\nFile mate.pgn Studied\n"),
               std::string::npos)
-        << replies[4];
-    // Nothing of the mate that COMP found is shown for the book's answer.
+        << replies[1];
+    // The searched mate and the mate of the game move, which leaves no reply to search.
     const std::string log = read_file(folder.path("notes.log"));
-    EXPECT_NE(log.find("\n[2B] Move Played: Qh4#\n"
-                       "rnbqkbnr/pppp1ppp/8/4p3/6P1/5P2/PPPPP2P/RNBQKBNR b KQkq g3 acd 0; acn 0; acs 0.00; ce 0; pv \n"
-                       "!!  Osvarin Disagrees with the Move Played\nAnalysing the Move Played in the Game\n"
-                       "acd 0; acn 0; acs 0.00; ce 32766\n"
-                       "Osvarin Changes its Mind - The Game Move is Better\n"
-                       "\n----------------\nEnd Of Game\n----------------\n\n"),
-              std::string::npos)
+    EXPECT_TRUE(std::regex_search(
+        log, std::regex("\n\\[3B\\] Move Played: Qh4#\n"
+                        "rnbqk1nr/pppp1ppp/3bp3/8/6P1/5P1P/PPPPP3/RNBQKBNR b KQkq - acd 2; acn [1-9][0-9]*; "
+                        "acs [0-9.]+; ce 32766; pv Bg3#\n"
+                        "!!  Osvarin Disagrees with the Move Played\nAnalysing the Move Played in the Game\n"
+                        "acd 0; acn 0; acs 0\\.00; ce 32766\n"
+                        "Osvarin Reckons the Game Move is Equivalent\n"
+                        "\n----------------\nEnd Of Game\n----------------\n\n$")))
         << log;
     const std::string pgn = read_file(folder.path("notes.pgn"));
-    EXPECT_NE(pgn.find("\n\n1. f3 e5 2. g4 Qh4#  0-1\n\n"), std::string::npos) << pgn;
+    EXPECT_NE(pgn.find("\n\n1. f3 e6 2. g4 Bd6 3. h3 Qh4#  0-1\n\n"), std::string::npos) << pgn;
+}
+
+// A game move that leads to a position of the book is valued by a search of that
+// position, not by the book's answer, and the verdict follows the two scores.
+TEST(Annotate, AGameMoveIntoTheBookIsValuedByASearch) {
+    struct Case {
+        const char* game;
+        const char* book_key;   // the position after the annotated game move
+        const char* book_move;
+        const char* side;
+        const char* range;
+        bool must_disagree;     // the engine's choice after 1. e4 varies with the depth reached
+        int least_loss;
+    };
+    const Case cases[] = {
+        {"1. e4 e5 2. Nf3 1-0", "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq e6", "g1f3", "B", "1",
+         false, INT_MIN},
+        // The queen is left to the bishop.
+        {"1. e4 d5 2. Qg4 Bxg4 0-1", "rnbqkbnr/ppp1pppp/8/3p4/4P1Q1/8/PPPP1PPP/RNB1KBNR b KQkq -", "c8g4", "W",
+         "2-2", true, 500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.game);
+        Folder folder;
+        write_file(folder.path("a.pgn"), std::string("[Event \"Test\"]\n[White \"A\"]\n[Black \"B\"]\n\n") + c.game + "\n");
+        write_file(folder.path("book.dat"), std::string(c.book_key) + "\n" + c.book_move + "{1}\n#END#");
+        std::vector<std::string> replies =
+            console_replies({"annotate", "a", "1", c.side, c.range, "0", "log.txt", "."}, nullptr, folder.options);
+        ASSERT_EQ(replies.size(), 3u);
+        EXPECT_EQ(replies[1].find("<Book"), std::string::npos) << replies[1];
+
+        const std::string log = read_file(folder.path("log.txt"));
+        std::smatch m;
+        const bool analysed = std::regex_search(
+            log, m,
+            std::regex(" acd [0-9]+; acn [0-9]+; acs [0-9.]+; ce (-?[0-9]+); pv [^\n]*\n"
+                       "!!  Osvarin Disagrees with the Move Played\nAnalysing the Move Played in the Game\n"
+                       "acd ([0-9]+); acn ([0-9]+); acs [0-9.]+; ce (-?[0-9]+)\n([^\n]*)\n"));
+        if (c.must_disagree) {
+            ASSERT_TRUE(analysed) << log;
+        }
+        if (!analysed) {
+            EXPECT_NE(log.find("**  Osvarin Agrees with the Move Played\n"), std::string::npos) << log;
+            continue;
+        }
+        EXPECT_GE(std::stoi(m[2]), 2) << log;
+        EXPECT_GT(std::stoll(m[3]), 0) << log;
+        const int engine_score = std::stoi(m[1]);
+        const int value = std::stoi(m[4]);
+        const std::string verdict = m[5];
+        if (value < engine_score)
+            EXPECT_EQ(verdict, "Estimated Loss : " + std::to_string(engine_score - value) + " centipawn(s)");
+        else if (value > engine_score)
+            EXPECT_EQ(verdict, "Osvarin Changes its Mind - The Game Move is Better");
+        else
+            EXPECT_EQ(verdict, "Osvarin Reckons the Game Move is Equivalent");
+        EXPECT_GE(engine_score - value, c.least_loss) << log;
+    }
 }
 
 TEST(Annotate, UnderAnInterfaceItSearchesAsAtTheConsoleAndGivesTheModeBack) {
