@@ -351,9 +351,10 @@ int search_position(Position& pos, int alpha, int beta, int depth, int ply, int 
 
         // Clock and input: near the root after every move, elsewhere every 4096 nodes.
         // The clock spares the iterations up to the minimum depth, except when almost
-        // no time is left: then even a shallow search must not outlast the allowance.
+        // no time is left: then only the first iteration, a few milliseconds that give
+        // the move a real search, runs to its end.
         if ((node_count & 4095) == 0 || ply <= 3) {
-            const bool clock_applies = iteration_depth > min_search_depth || panic_mode;
+            const bool clock_applies = iteration_depth > min_search_depth || (panic_mode && iteration_depth > 2);
             if (clock_applies && !analyse_mode && search_time_is_up(ply, s)) {
                 stop_search = 1;
                 stopped = true;

@@ -8,7 +8,7 @@
 extern ClockTime search_start_time;
 extern float time_limit;     // seconds: the allowance of the running search
 extern int panic_mode;       // almost no time left: no null move, no deepening, no ageing;
-                             // the clock binds from the first iteration
+                             // the clock binds from the second iteration
 // Whether the quiescence search may store its cut-offs and its results.
 extern int quiescence_store_cutoffs;
 extern int quiescence_store_results;

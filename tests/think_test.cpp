@@ -273,6 +273,21 @@ TEST_F(Think, ContinueIterating) {
     EXPECT_EQ(continue_iterating(0, 3), 1);
 }
 
+// However little is left on the clock, the first iteration runs to its end, so the
+// move played has had a real search: here the mate in one, not the first move listed.
+TEST_F(Think, AlmostNoTimeLeftStillFinishesTheFirstIteration) {
+    protocol_mode = 1;
+    set_game_fen(BACK_RANK_MATE);
+    own_clock_cs = 1;
+    opponent_clock_cs = 1000;
+    std::string out;
+    const Move m = run(out);
+    EXPECT_EQ(panic_mode, 1);
+    EXPECT_EQ(move_text(m), "a1a8") << out;
+    EXPECT_TRUE(has_line(out, "move a1a8")) << out;
+    own_clock_cs = opponent_clock_cs = 30000;
+}
+
 // An xboard search in sudden death with almost nothing on the clock: however deep
 // the minimum depth, the answer comes within the allowance and is a legal move.
 TEST_F(Think, AlmostNoTimeLeftAnswersWithinTheAllowance) {
