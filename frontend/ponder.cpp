@@ -30,10 +30,6 @@ void ponder_search(int remembered_analyse) {
     input_code = INPUT_NONE;
 }
 
-// The time control gives a search with almost no time left no input polls at all:
-// such a search could not stop for the opponent's move.
-bool clock_too_short_to_ponder() { return own_clock_cs < 800 && moves_per_control == 0 && time_increment == 0; }
-
 }  // namespace
 
 void ponder() {
@@ -43,7 +39,6 @@ void ponder() {
         int percent;
         if (probe_opening_book(game_position, &percent) != NO_MOVE) return;
     }
-    if (clock_too_short_to_ponder()) return;
 
     allocate_hash_tables();
     compute_hash_key(game_position);

@@ -56,15 +56,17 @@ TEST(Pondering, XboardPondersAfterItsMoveUntilTheReplyArrives) {
     EXPECT_EQ(count_of(out, "Finished Pondering\n"), 2u) << out;
 }
 
-TEST(Pondering, NotWithAlmostNoTimeLeft) {
-    // With so little time the search polls no input, so it could not stop for the reply.
+TEST(Pondering, AlsoWithAlmostNoTimeLeftAndStopsForTheNextLine) {
+    // Even the searches of a nearly spent clock look at the input, so pondering
+    // still ends as soon as the interface sends its next line.
     EngineSession engine;
     engine.send("xboard\nnew\nhard\ntime 500\notim 500\ngo");
     ASSERT_TRUE(engine.wait_for("\nmove ")) << engine.output();
-    engine.wait_for("\x01 not printed", 0.5);
+    ASSERT_TRUE(engine.wait_for("Initiating Pondering\n", 10)) << engine.output();
+    engine.send("force");
+    EXPECT_TRUE(engine.wait_for("Finished Pondering\n", 5)) << engine.output();
     engine.send("quit");
     EXPECT_EQ(engine.wait_exit(), 0);
-    EXPECT_EQ(engine.output().find("Pondering\n"), std::string::npos) << engine.output();
 }
 
 TEST(Pondering, TheConsoleNeverPonders) {
