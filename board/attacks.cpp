@@ -93,7 +93,7 @@ int is_checkmated(Position& pos, int check_kind) {
     for (Move* m = list; m < end; ++m)
         if (leaves_king_safe(pos, side, *m)) return 0;
 
-    const int kind = check_kind < 0 ? -check_kind : check_kind;
+    const int kind = abs_piece(check_kind);
     if (kind != CHECK_PAWN && kind != CHECK_KNIGHT && kind != CHECK_KING) {
         end = generate_interpositions(pos, side, k, list);
         for (Move* m = list; m < end; ++m)
@@ -206,7 +206,7 @@ Bitboard add_xray_attacker(const Position& pos, Bitboard attackers, Square from,
         const int s = r * 8 + f;
         const int piece = pos.board[s];
         if (piece == 0) continue;
-        const int kind = piece < 0 ? -piece : piece;
+        const int kind = abs_piece(piece);
         if (kind == PIECE_QUEEN || kind == (diagonal ? PIECE_BISHOP : PIECE_ROOK)) attackers |= square_bit[s];
         break;
     }
@@ -216,11 +216,11 @@ Bitboard add_xray_attacker(const Position& pos, Bitboard attackers, Square from,
 int evaluate_exchange(const Position& pos, Square from, Square to, int promoted_piece) {
     int gain[66];
     const int8_t* board = pos.board;
-    gain[0] = PIECE_POINTS[(board[to] < 0 ? -board[to] : board[to]) & 7];
+    gain[0] = PIECE_POINTS[abs_piece(board[to]) & 7];
 
     Bitboard attackers = find_attackers(pos, to);
     const int mover = board[from];
-    int on_square = promoted_piece ? PIECE_POINTS[promoted_piece & 7] : PIECE_POINTS[(mover < 0 ? -mover : mover) & 7];
+    int on_square = promoted_piece ? PIECE_POINTS[promoted_piece & 7] : PIECE_POINTS[abs_piece(mover) & 7];
     attackers &= square_clear[from];
     if (queen_lines[to] & square_bit[from]) attackers = add_xray_attacker(pos, attackers, from, to);
 
@@ -251,7 +251,7 @@ int evaluate_exchange(const Position& pos, Square from, Square to, int promoted_
         gain[k + 1] = (k % 2 == 0) ? gain[k] - on_square : gain[k] + on_square;
         ++k;
         const int piece = board[chosen];
-        on_square = PIECE_POINTS[(piece < 0 ? -piece : piece) & 7];
+        on_square = PIECE_POINTS[abs_piece(piece) & 7];
         attackers &= square_clear[chosen];
         if (queen_lines[to] & square_bit[chosen]) attackers = add_xray_attacker(pos, attackers, chosen, to);
         side ^= 1;

@@ -13,10 +13,9 @@ namespace {
 // A capture, an en-passant capture, a promotion or a pawn move; `after` is the
 // position the move led to.
 bool is_irreversible(const Position& after, Move m, const UndoRecord& undo) {
-    const int from = m & 63, to = (m >> 6) & 63;
-    const bool castling = (m & MOVE_SPECIAL) && (from < 8 || from >= 56);
+    const int to = (m >> 6) & 63;
     if (undo.captured_piece != 0) return true;
-    if ((m & MOVE_SPECIAL) && !castling) return true;
+    if (move_is_en_passant(m)) return true;
     if ((m >> 12) & 7) return true;
     return after.board[to] == PIECE_PAWN || after.board[to] == -PIECE_PAWN;
 }

@@ -31,7 +31,6 @@ inline int32_t& material_of(Position& pos, int side) {
 }
 inline uint64_t piece_key(int s, int piece) { return zobrist_piece_keys[s][piece + 6]; }
 inline bool is_king(int piece) { return piece == PIECE_KING || piece == -PIECE_KING; }
-inline int magnitude(int piece) { return piece < 0 ? -piece : piece; }
 
 // Castling rights kept by a move of each side from and to each square.
 struct RightsMasks {
@@ -85,7 +84,7 @@ inline void remove_victim(Position& pos, int other, int s, int victim) {
     colour_bitboard(pos, other) ^= square_bit[s];
     if (!is_king(victim)) {
         piece_bitboard(pos, victim) ^= square_bit[s];
-        material_of(pos, other) -= PIECE_POINTS[magnitude(victim)];
+        material_of(pos, other) -= PIECE_POINTS[abs_piece(victim)];
     }
 }
 
@@ -93,7 +92,7 @@ inline void restore_victim(Position& pos, int other, int s, int victim) {
     colour_bitboard(pos, other) |= square_bit[s];
     if (!is_king(victim)) {
         piece_bitboard(pos, victim) |= square_bit[s];
-        material_of(pos, other) += PIECE_POINTS[magnitude(victim)];
+        material_of(pos, other) += PIECE_POINTS[abs_piece(victim)];
     }
 }
 
@@ -115,7 +114,7 @@ void make_move(UndoRecord& undo, Position& pos, Move m) {
     uint64_t key = pos.hash_key ^ zobrist_castle_keys[pos.castling_rights];
     const bool special = (m & MOVE_SPECIAL) != 0;
 
-    if (special && (from < 8 || from >= 56)) {
+    if (move_is_castling(m)) {
         const int k = castle_index(side, from, to);
         const int king_from = CASTLE_SQUARES[k][0], king_to = CASTLE_SQUARES[k][1];
         const int rook_from = CASTLE_SQUARES[k][2], rook_to = CASTLE_SQUARES[k][3];
@@ -151,7 +150,7 @@ void make_move(UndoRecord& undo, Position& pos, Move m) {
         (side == WHITE ? pos.white_king_square : pos.black_king_square) = to;
     } else {
         piece_bitboard(pos, piece) ^= from_to;
-        if (magnitude(piece) == PIECE_PAWN && (from - to == 16 || to - from == 16))
+        if (abs_piece(piece) == PIECE_PAWN && (from - to == 16 || to - from == 16))
             pos.en_passant_square = (from + to) >> 1;
     }
     pos.board[to] = static_cast<int8_t>(placed);
@@ -195,7 +194,7 @@ void unmake_move(Position& pos, Move m, const UndoRecord& undo) {
     const int side = pos.side_to_move, other = side ^ 1;
     const bool special = (m & MOVE_SPECIAL) != 0;
 
-    if (special && (from < 8 || from >= 56)) {
+    if (move_is_castling(m)) {
         const int k = castle_index(side, from, to);
         shift_castling_pieces(pos, side, CASTLE_SQUARES[k][1], CASTLE_SQUARES[k][0], CASTLE_SQUARES[k][3],
                               CASTLE_SQUARES[k][2]);

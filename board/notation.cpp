@@ -12,12 +12,6 @@
 
 namespace {
 
-inline bool is_castling(Move m) {
-    int from = m & 63;
-    return (m & MOVE_SPECIAL) && (from < 8 || from >= 56);
-}
-
-inline int magnitude(int piece) { return piece < 0 ? -piece : piece; }
 inline char file_letter(int s) { return static_cast<char>('a' + (s & 7)); }
 inline char rank_digit(int s) { return static_cast<char>('8' - (s >> 3)); }
 
@@ -273,7 +267,7 @@ bool castling_is_legal(Position& pos, Move castle) {
 void print_move_coordinates(Move m, bool pad, FILE* out) {
     if (m == NO_MOVE) return;
     const int from = m & 63, to = (m >> 6) & 63;
-    if (is_castling(m)) {
+    if (move_is_castling(m)) {
         if (to > from) fputs(pad ? "O-O  " : "O-O", out);
         else fputs(pad ? "O-O-O " : "O-O-O", out);
         return;
@@ -297,12 +291,12 @@ char* format_move_san(char* out, Move m, Position& pos) {
         return o;
     }
     const int from = m & 63, to = (m >> 6) & 63, promotion = (m >> 12) & 7;
-    if (is_castling(m)) {
+    if (move_is_castling(m)) {
         const char* word = to > from ? "O-O" : "O-O-O";
         while (*word) *o++ = *word++;
     } else {
         const int piece = pos.board[from];
-        const int kind = magnitude(piece);
+        const int kind = abs_piece(piece);
         if (kind == PIECE_PAWN) {
             if ((from & 7) != (to & 7)) *o++ = file_letter(from);
         } else {
@@ -374,11 +368,11 @@ Move parse_move(const char* text, Position& pos, bool verbose) {
         Move list[MAX_MOVES];
         Move* end = generate_moves(pos, side, list);
         for (Move* m = list; m < end && count < 2; ++m) {
-            if (is_castling(*m)) continue;
+            if (move_is_castling(*m)) continue;
             UndoRecord undo;
             make_move(undo, pos, *m);
             if (in_check(pos, side) == CHECK_NONE) {
-                const int moved_kind = ((*m >> 12) & 7) ? PIECE_PAWN : magnitude(pos.board[(*m >> 6) & 63]);
+                const int moved_kind = ((*m >> 12) & 7) ? PIECE_PAWN : abs_piece(pos.board[(*m >> 6) & 63]);
                 if (matches(pos, c, *m, moved_kind)) {
                     if (++count == 1) found = *m;
                 }

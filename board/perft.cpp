@@ -12,7 +12,7 @@ uint64_t perft(Position& pos, int depth, int level) {
     uint64_t total = 0;
     for (Move* m = list; m < end; ++m) {
         const Move move = *m;
-        if ((move & MOVE_SPECIAL) && ((move & 63) < 8 || (move & 63) >= 56) && !is_castle_legal(pos, move)) continue;
+        if (move_is_castling(move) && !is_castle_legal(pos, move)) continue;
         UndoRecord undo;
         make_move(undo, pos, move);
         if (in_check(pos, mover) == CHECK_NONE) {

@@ -20,8 +20,6 @@ const int PIECE_POINTS[8] = {0, 1, 5, 3, 3, 9, 1000, 0};
 
 namespace {
 
-inline int magnitude(int piece) { return piece < 0 ? -piece : piece; }
-
 // Rebuilds every bitboard and the material from the board cells.
 void rebuild_from_board(Position& pos) {
     pos.black_pieces = pos.white_pieces = 0;
@@ -36,7 +34,7 @@ void rebuild_from_board(Position& pos) {
         Bitboard bit = Bitboard{1} << s;
         bool white = piece > 0;
         (white ? pos.white_pieces : pos.black_pieces) |= bit;
-        switch (magnitude(piece)) {
+        switch (abs_piece(piece)) {
             case PIECE_PAWN: (white ? pos.white_pawns : pos.black_pawns) |= bit; break;
             case PIECE_ROOK: (white ? pos.white_rooks : pos.black_rooks) |= bit; break;
             case PIECE_KNIGHT: (white ? pos.white_knights : pos.black_knights) |= bit; break;
@@ -245,7 +243,7 @@ int material_points(const Position& pos, int side) {
     for (int s = 0; s < 64; ++s) {
         int piece = pos.board[s];
         if (piece == 0 || piece == PIECE_KING || piece == -PIECE_KING) continue;
-        if ((side == WHITE) == (piece > 0)) total += PIECE_POINTS[magnitude(piece) & 7];
+        if ((side == WHITE) == (piece > 0)) total += PIECE_POINTS[abs_piece(piece) & 7];
     }
     return total;
 }

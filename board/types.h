@@ -45,9 +45,18 @@ constexpr int move_from(Move m) { return m & 63; }
 constexpr int move_to(Move m) { return (m >> 6) & 63; }
 constexpr int move_promotion(Move m) { return (m >> 12) & 7; }
 constexpr bool move_is_special(Move m) { return (m & MOVE_SPECIAL) != 0; }
+// A castling move: special, from the first or eighth rank.
+constexpr bool move_is_castling(Move m) {
+    return move_is_special(m) && ((move_from(m) >> 3) == 0 || (move_from(m) >> 3) == 7);
+}
+// An en-passant capture: special, from ranks 2 to 7.
+constexpr bool move_is_en_passant(Move m) { return move_is_special(m) && !move_is_castling(m); }
 constexpr Move make_move_word(int from, int to, int promotion = 0) {
     return static_cast<Move>(from | (to << 6) | (promotion << 12));
 }
+
+// The kind of a piece code (its magnitude): PIECE_PAWN .. PIECE_KING, 0 for empty.
+constexpr int abs_piece(int p) { return p < 0 ? -p : p; }
 
 // Promotion code -> piece-code magnitude (1 queen, 2 rook, 3 knight, 4 bishop; 0 none).
 constexpr int PROMOTION_PIECE[8] = {0, PIECE_QUEEN, PIECE_ROOK, PIECE_KNIGHT, PIECE_BISHOP, 0, 0, 0};

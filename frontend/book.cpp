@@ -112,8 +112,7 @@ Move legal_form(Position& pos, Move m) {
     for (const Move* it = list; it != end; ++it) {
         const Move g = *it;
         if ((g & ~MOVE_SPECIAL) != (m & ~MOVE_SPECIAL)) continue;
-        const int from = move_from(g);
-        if (move_is_special(g) && (from < 8 || from >= 56) && !is_castle_legal(pos, g)) return NO_MOVE;
+        if (move_is_castling(g) && !is_castle_legal(pos, g)) return NO_MOVE;
         UndoRecord undo;
         make_move(undo, pos, g);
         const bool legal = in_check(pos, side) == CHECK_NONE;
@@ -125,7 +124,7 @@ Move legal_form(Position& pos, Move m) {
 
 void write_book_move(FILE* out, Move m) {
     const int from = move_from(m), to = move_to(m);
-    if (move_is_special(m) && (from < 8 || from >= 56)) {
+    if (move_is_castling(m)) {
         // Castling goes out as the king's squares, which the reader takes back.
         fprintf(out, "%c%d%c%d", 'a' + (from & 7), 8 - (from >> 3), 'a' + (to & 7), 8 - (to >> 3));
     } else {

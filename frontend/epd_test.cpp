@@ -100,8 +100,7 @@ int move_matches_text(Move m, const char* text) {
     const size_t length = strlen(text);
     if (length < 2 || length > 7 || m == NO_MOVE) return 0;
     const int from = move_from(m), to = move_to(m);
-    const bool castling = move_is_special(m) && ((from >> 3) == 0 || (from >> 3) == 7);
-    if (castling) {
+    if (move_is_castling(m)) {
         if (to < from && (strcmp(text, "O-O-O") == 0 || strcmp(text, "0-0-0") == 0)) return 1;
         if (to > from && (strcmp(text, "O-O") == 0 || strcmp(text, "0-0") == 0)) return 1;
     }

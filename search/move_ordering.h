@@ -44,13 +44,3 @@ int score_moves(const Move* begin, const Move* end, Position& pos, ScoredMove* o
 // Brings the highest-scored entry of [start, end) to start (the first of equal
 // scores wins) and returns it.
 ScoredMove& pick_best_move(ScoredMove* list, int start, int end);
-
-// The kind of a piece code (its magnitude).
-inline int abs_piece(int p) { return p < 0 ? -p : p; }
-
-// A castling move: special, from the first or eighth rank.
-inline bool move_is_castling(Move m) {
-    return move_is_special(m) && ((move_from(m) >> 3) == 0 || (move_from(m) >> 3) == 7);
-}
-// An en-passant capture: special, from ranks 2 to 7.
-inline bool move_is_en_passant(Move m) { return move_is_special(m) && !move_is_castling(m); }

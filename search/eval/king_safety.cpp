@@ -68,7 +68,7 @@ int king_safety_raw(const Position& pos, Square k, int side, int& edge_term) {
     for (int i = 0; king_zone[k][i] >= 0; ++i) {
         Square z = king_zone[k][i];
         int piece = pos.board[z];
-        int kind = piece < 0 ? -piece : piece;
+        int kind = abs_piece(piece);
         bool own_piece = piece != 0 && ((piece > 0) == white);
         if (piece != 0 && !own_piece) {
             switch (kind) {

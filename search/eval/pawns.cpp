@@ -197,7 +197,7 @@ int evaluate_passed_pawn(Square sq, Position& pos, int& unstoppable) {
     // 2. An enemy piece waiting on the promotion square.
     if (steps == 1 && (enemy.pieces & square_bit[promotion])) {
         int piece = pos.board[promotion];
-        s += ATTACKER_PENALTY[piece < 0 ? -piece : piece];
+        s += ATTACKER_PENALTY[abs_piece(piece)];
     }
 
     // 3. Outside the square, or how many pieces can stop it.
