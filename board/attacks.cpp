@@ -81,6 +81,28 @@ int is_castle_legal(Position& pos, Move m) {
     return 1;
 }
 
+bool generated_move_is_legal(Position& pos, Move m) {
+    if (move_is_castling(m)) return is_castle_legal(pos, m) != 0;
+    return leaves_king_safe(pos, pos.side_to_move, m);
+}
+
+bool is_legal_move(Position& pos, Move m) {
+    if (m == NO_MOVE) return false;
+    Move list[MAX_MOVES];
+    const Move* end = generate_moves(pos, pos.side_to_move, list);
+    for (const Move* it = list; it != end; ++it)
+        if (*it == m) return generated_move_is_legal(pos, m);
+    return false;
+}
+
+Move first_legal_move(Position& pos) {
+    Move list[MAX_MOVES];
+    const Move* end = generate_moves(pos, pos.side_to_move, list);
+    for (const Move* it = list; it != end; ++it)
+        if (generated_move_is_legal(pos, *it)) return *it;
+    return NO_MOVE;
+}
+
 int is_checkmated(Position& pos, int check_kind) {
     const int side = pos.side_to_move;
     const int k = present_king_square(pos, side);

@@ -251,17 +251,6 @@ Move castling_word(const char* t, const Position& pos) {
     return NO_MOVE;
 }
 
-// Whether the castling is a legal move of the side to move: the generator offers it
-// (right held, king and rook on their squares, squares between empty) and the king
-// neither stands in check nor crosses or reaches an attacked square.
-bool castling_is_legal(Position& pos, Move castle) {
-    Move list[MAX_MOVES];
-    const Move* end = generate_moves(pos, pos.side_to_move, list);
-    for (const Move* m = list; m < end; ++m)
-        if (*m == castle) return is_castle_legal(pos, castle) != 0;
-    return false;
-}
-
 }  // namespace
 
 void print_move_coordinates(Move m, bool pad, FILE* out) {
@@ -350,7 +339,7 @@ Move parse_move(const char* text, Position& pos, bool verbose) {
 
     Move castle = castling_word(t, pos);
     if (castle != NO_MOVE) {
-        if (castling_is_legal(pos, castle)) return castle;
+        if (is_legal_move(pos, castle)) return castle;
         if (verbose) print_user_error(ERROR_ILLEGAL_MOVE);
         return NO_MOVE;
     }
@@ -392,7 +381,7 @@ int castle_from_command(Position& pos, int kind) {
     if (kind != 1 && kind != 2) return 0;
     const Move m = pos.side_to_move == WHITE ? (kind == 1 ? WHITE_SHORT_CASTLE_MOVE : WHITE_LONG_CASTLE_MOVE)
                                              : (kind == 1 ? BLACK_SHORT_CASTLE_MOVE : BLACK_LONG_CASTLE_MOVE);
-    if (!castling_is_legal(pos, m)) return 0;
+    if (!is_legal_move(pos, m)) return 0;
     if (game_ply >= MAX_GAME_PLIES - 1) {
         printf("Error - Already On Last Move!\n");
         return 0;

@@ -108,16 +108,10 @@ void parse_moves_line(int index, const std::string& text) {
 Move legal_form(Position& pos, Move m) {
     Move list[MAX_MOVES];
     const Move* end = generate_moves(pos, pos.side_to_move, list);
-    const int side = pos.side_to_move;
     for (const Move* it = list; it != end; ++it) {
         const Move g = *it;
         if ((g & ~MOVE_SPECIAL) != (m & ~MOVE_SPECIAL)) continue;
-        if (move_is_castling(g) && !is_castle_legal(pos, g)) return NO_MOVE;
-        UndoRecord undo;
-        make_move(undo, pos, g);
-        const bool legal = in_check(pos, side) == CHECK_NONE;
-        unmake_move(pos, g, undo);
-        return legal ? g : NO_MOVE;
+        return generated_move_is_legal(pos, g) ? g : NO_MOVE;
     }
     return NO_MOVE;
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "board/attacks.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
 #include "board/notation.h"
@@ -13,7 +14,6 @@
 #include "frontend/file_questions.h"
 #include "frontend/settings.h"
 #include "frontend/text_util.h"
-#include "search/think.h"
 #include "search/transposition_table.h"
 
 namespace {

@@ -74,32 +74,6 @@ int root_search(Position& p, int alpha, int beta, int root_check) {
                            NO_MOVE);
 }
 
-bool is_legal_move(Position& pos, Move m) {
-    if (m == NO_MOVE) return false;
-    Move list[MAX_MOVES];
-    const Move* end = generate_moves(pos, pos.side_to_move, list);
-    for (const Move* it = list; it != end; ++it) {
-        if (*it != m) continue;
-        if (move_is_castling(m)) return is_castle_legal(pos, m) != 0;
-        const int side = pos.side_to_move;
-        UndoRecord undo;
-        make_move(undo, pos, m);
-        const bool legal = in_check(pos, side) == 0;
-        unmake_move(pos, m, undo);
-        return legal;
-    }
-    return false;
-}
-
-Move first_legal_move(Position& pos) {
-    Move list[MAX_MOVES];
-    const Move* end = generate_moves(pos, pos.side_to_move, list);
-    for (const Move* it = list; it != end; ++it) {
-        if (is_legal_move(pos, *it)) return *it;
-    }
-    return NO_MOVE;
-}
-
 int search_iteration(Position& p, int root_check, RootSearch root) {
     if (!use_window || iteration_depth == 2) return root(p, -32767, 32767, root_check);
 

@@ -51,10 +51,3 @@ int maybe_resign(int score);
 // The principal variation of the position, from the table's best moves, into
 // pv_text; the position comes back unchanged.
 void build_pv_string(Position& pos);
-
-// Whether m is a legal move of the side to move (as the generator writes it, with
-// its special flag). Moves read from the table are checked with it before they are
-// made.
-bool is_legal_move(Position& pos, Move m);
-// The first legal move in generation order, NO_MOVE when there is none.
-Move first_legal_move(Position& pos);

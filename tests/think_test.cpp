@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "board/attacks.h"
 #include "board/make_move.h"
 #include "board/position.h"
 #include "board/tables.h"
