@@ -386,10 +386,7 @@ int castle_from_command(Position& pos, int kind) {
         printf("Error - Already On Last Move!\n");
         return 0;
     }
-    make_move(game_undo[game_ply], pos, m);
-    game_moves[game_ply] = m;
-    ++game_ply;
-    game_moves[game_ply] = NO_MOVE;
+    play_on_game_record(m);
     return 2;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "board/make_move.h"
 #include "board/tables.h"
 
 Position game_position;
@@ -105,6 +106,14 @@ const char* read_placement(const char* p, int8_t* cells, int& white_king, int& b
 void clear_game_record() {
     game_ply = 0;
     for (Move& m : game_moves) m = NO_MOVE;
+}
+
+void play_on_game_record(Move m) {
+    if (game_ply >= MAX_GAME_PLIES - 1) return;
+    make_move(game_undo[game_ply], game_position, m);
+    game_moves[game_ply] = m;
+    ++game_ply;
+    game_moves[game_ply] = NO_MOVE;
 }
 
 void set_initial_position(Position& pos) {

@@ -27,6 +27,9 @@ inline int present_king_square(const Position& pos, int side) {
 
 // game_ply = 0 and every game_moves entry NO_MOVE.
 void clear_game_record();
+// Makes m on game_position and records it as the next ply (the moves after it are
+// forgotten); nothing when the record is full.
+void play_on_game_record(Move m);
 
 void set_initial_position(Position& pos);
 // Reads FEN fields 1-4. Errors go to standard error as "BAD FEN - ..." lines and

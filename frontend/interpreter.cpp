@@ -550,10 +550,7 @@ int play_typed_move() {
     Position scratch = game_position;
     Move m = parse_move(command_words[0], scratch, true);
     if (m == NO_MOVE) return COMMAND_DONE;
-    make_move(game_undo[game_ply], game_position, m);
-    game_moves[game_ply] = m;
-    ++game_ply;
-    game_moves[game_ply] = NO_MOVE;
+    play_on_game_record(m);
     return COMMAND_USER_MOVED;
 }
 

@@ -40,16 +40,6 @@ namespace {
 
 constexpr int MAX_PV_MOVES = 128;
 
-// A move played by the engine (book, search or analysis) goes on the game record
-// unless the record is full.
-void play_on_game_record(Move m) {
-    if (game_ply >= MAX_GAME_PLIES - 1) return;
-    game_moves[game_ply] = m;
-    make_move(game_undo[game_ply], game_position, m);
-    ++game_ply;
-    game_moves[game_ply] = NO_MOVE;
-}
-
 // UCI interfaces read castling only as the king's move in coordinates.
 void print_reported_move(Move m, bool pad) {
     if (uci_mode) {
