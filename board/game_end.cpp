@@ -10,16 +10,6 @@
 
 namespace {
 
-// A capture, an en-passant capture, a promotion or a pawn move; `after` is the
-// position the move led to.
-bool is_irreversible(const Position& after, Move m, const UndoRecord& undo) {
-    const int to = (m >> 6) & 63;
-    if (undo.captured_piece != 0) return true;
-    if (move_is_en_passant(m)) return true;
-    if ((m >> 12) & 7) return true;
-    return after.board[to] == PIECE_PAWN || after.board[to] == -PIECE_PAWN;
-}
-
 // With no pawns and at most a minor piece each, a mate can still be forced or
 // blundered into unless one side is bare or both hold a bishop on squares of one
 // colour. An interface takes the result line as the end of the game and scores a
@@ -38,6 +28,11 @@ int report(int result) {
 }
 
 }  // namespace
+
+bool move_was_irreversible(const Position& after, Move m, const UndoRecord& undo) {
+    if (undo.captured_piece != 0 || move_is_en_passant(m) || move_promotion(m) != 0) return true;
+    return abs_piece(after.board[move_to(m)]) == PIECE_PAWN;
+}
 
 int check_game_end() {
     Position copy = game_position;
@@ -58,7 +53,7 @@ int check_game_end() {
     };
     for (int i = game_ply - 1; i >= 0; --i) {
         if (same_as_now() && ++seen == 3) return report(DRAW_REPETITION);
-        if (is_irreversible(copy, game_moves[i], game_undo[i])) return GAME_CONTINUES;
+        if (move_was_irreversible(copy, game_moves[i], game_undo[i])) return GAME_CONTINUES;
         if (i == game_ply - 100) return report(DRAW_FIFTY_MOVES);
         unmake_move(copy, game_moves[i], game_undo[i]);
     }

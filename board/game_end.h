@@ -15,6 +15,10 @@ constexpr int CHECKMATE = 5;
 constexpr int ANNOUNCE_CHECK = 6;
 
 int check_game_end();
+// Whether m, whose undo record is given, was a capture (en passant included), a
+// promotion or a pawn move; `after` is the position it led to. No position before
+// such a move can come again.
+bool move_was_irreversible(const Position& after, Move m, const UndoRecord& undo);
 void print_game_result(int code);
 // Legal move paths of `depth` plies; level 0 prints a "." per legal top-level move.
 // Each ply is one level of recursion with its own move list, so the depth must stay

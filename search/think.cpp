@@ -50,13 +50,6 @@ void print_reported_move(Move m, bool pad) {
     }
 }
 
-bool irreversible(Move m, const UndoRecord& undo, const Position& after) {
-    if (undo.captured_piece != 0) return true;
-    if (move_is_en_passant(m) || move_promotion(m) != 0) return true;
-    const int piece = after.board[move_to(m)];
-    return piece == PIECE_PAWN || piece == -PIECE_PAWN;
-}
-
 }  // namespace
 
 int root_search(Position& p, int alpha, int beta, int root_check) {
@@ -105,7 +98,7 @@ int collect_repetition_keys() {
     int n = 0;
     for (int a = game_ply - 1; a >= 0; --a) {
         ++n;
-        if (irreversible(game_moves[a], game_undo[a], s)) break;
+        if (move_was_irreversible(s, game_moves[a], game_undo[a])) break;
         unmake_move(s, game_moves[a], game_undo[a]);
     }
     s = game_position;
@@ -114,7 +107,7 @@ int collect_repetition_keys() {
         key_history[n - j] = s.hash_key;
         if (j == game_ply) break;
         const int a = game_ply - j - 1;
-        if (irreversible(game_moves[a], game_undo[a], s)) break;
+        if (move_was_irreversible(s, game_moves[a], game_undo[a])) break;
         unmake_move(s, game_moves[a], game_undo[a]);
         ++j;
         if (j > n) break;
