@@ -273,6 +273,13 @@ void print_move_coordinates(Move m, bool pad, FILE* out) {
     fputs(text, out);
 }
 
+void print_move_uci(Move m, FILE* out) {
+    if (m == NO_MOVE) return;
+    const int from = move_from(m), to = move_to(m);
+    fprintf(out, "%c%c%c%c", file_letter(from), rank_digit(from), file_letter(to), rank_digit(to));
+    if (const char p = PROMOTION_LETTER[move_promotion(m)]) fputc(p, out);
+}
+
 char* format_move_san(char* out, Move m, Position& pos) {
     char* o = out;
     if (m == NO_MOVE) {

@@ -116,16 +116,6 @@ Move legal_form(Position& pos, Move m) {
     return NO_MOVE;
 }
 
-void write_book_move(FILE* out, Move m) {
-    const int from = move_from(m), to = move_to(m);
-    if (move_is_castling(m)) {
-        // Castling goes out as the king's squares, which the reader takes back.
-        fprintf(out, "%c%d%c%d", 'a' + (from & 7), 8 - (from >> 3), 'a' + (to & 7), 8 - (to >> 3));
-    } else {
-        print_move_coordinates(m, false, out);
-    }
-}
-
 }  // namespace
 
 int find_book_entry(const char* key) {
@@ -265,7 +255,8 @@ void save_opening_book() {
         fprintf(out, "%s\n", e.position_key);
         for (int j = 0; j < e.move_count; ++j) {
             if (j > 0) fputc(' ', out);
-            write_book_move(out, e.moves[j]);
+            // Castling goes out as the king's squares, which the reader takes back.
+            print_move_uci(e.moves[j], out);
             fprintf(out, "{%d}", static_cast<int>(e.weights[j]));
         }
         fputc('\n', out);

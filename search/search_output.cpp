@@ -1,6 +1,7 @@
 #include "search/search_output.h"
 
 #include <cinttypes>
+#include <cstdio>
 #include <cstring>
 
 #include "board/tables.h"
@@ -39,15 +40,6 @@ void pad_number(int64_t n, int width) {
         magnitude /= 10;
     } while (magnitude != 0);
     for (int i = width + 1 - length; i > 0; --i) putchar(' ');
-}
-
-void print_move_uci(Move m, FILE* out) {
-    if (m == NO_MOVE) return;
-    const int from = move_from(m);
-    const int to = move_to(m);
-    fprintf(out, "%c%c%c%c", 'a' + (from & 7), '8' - (from >> 3), 'a' + (to & 7), '8' - (to >> 3));
-    static const char PROMOTION_LETTER[8] = {0, 'q', 'r', 'n', 'b', 0, 0, 0};
-    if (const char p = PROMOTION_LETTER[move_promotion(m)]) fputc(p, out);
 }
 
 void print_pv(Position& pos) {

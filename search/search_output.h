@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 
 #include "board/types.h"
 
@@ -23,5 +22,3 @@ void print_pv(Position& pos);
 void print_search_statistics(int score);
 // "stat01: ..." for an analysing interface.
 void print_status_line();
-// A move as a UCI interface reads it: coordinates, castling as the king's move.
-void print_move_uci(Move m, FILE* out);

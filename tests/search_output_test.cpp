@@ -4,6 +4,7 @@
 #include <string>
 
 #include "board/make_move.h"
+#include "board/notation.h"
 #include "board/position.h"
 #include "board/tables.h"
 #include "frontend/settings.h"
