@@ -11,11 +11,11 @@
 #include "search/input_poll.h"
 #include "search/quiescence.h"
 #include "search/search_output.h"
-#include "search/tablebase_probe.h"
 #include "search/think.h"
 #include "search/time_control.h"
 #include "search/transposition_table.h"
 #include "search/trap.h"
+#include "tablebases/tablebases.h"
 
 Move search_best_move = NO_MOVE;
 int capture_at_ply[MAX_SEARCH_PLY];
@@ -122,7 +122,7 @@ int search_position(Position& pos, int alpha, int beta, int depth, int ply, int 
     if (ply > 0) {
         if (is_draw_in_search(pos, ply, reversible_plies, 1)) return draw_value;
         int tb_score;
-        if (tablebases_enabled && probe_tablebases_in_search(pos, &tb_score, ply)) return tb_score;
+        if (tablebases_enabled && probe_tablebases(pos, &tb_score, ply)) return tb_score;
         no_node_expanded = 0;
     }
 

@@ -10,10 +10,10 @@
 #include "search/eval/evaluate.h"
 #include "search/eval/personality.h"
 #include "search/quiescence.h"
-#include "search/tablebase_probe.h"
 #include "search/think.h"
 #include "search/time_control.h"
 #include "search/transposition_table.h"
+#include "tablebases/tablebases.h"
 
 int line_printed = 0;
 int64_t mate_cut_count = 0;
@@ -69,7 +69,7 @@ void print_search_line_fields(int score, int t, uint64_t main_nodes, uint64_t qu
     if (uci_mode) {
         build_pv_string(pos);
         printf("info depth %d time %d nodes %.0f ", iteration_depth, t * 10, static_cast<double>(main_nodes));
-        printf("tbhits %d score %d pv %s\n", tablebase_hit_count(), score, pv_text);
+        printf("tbhits %d score %d pv %s\n", tablebase_hits, score, pv_text);
         return;
     }
 
@@ -135,7 +135,7 @@ void print_search_statistics(int score) {
     printf("Hash Stores (Size) : %" PRId64 "  (%d)\n", hash_store_count, hash_entry_count);
     if (!use_hash) hash_hit_count = hash_probe_count = 0;
     printf("Hash Probes (Hits) : %" PRId64 "  (%" PRId64 ")\n", hash_probe_count, hash_hit_count);
-    printf("EGTB Probes (Hits) : %d  (%d)\n", tablebase_probe_count(), tablebase_hit_count());
+    printf("EGTB Probes (Hits) : %d  (%d)\n", tablebase_probes, tablebase_hits);
     if (fail_high_count > 0)
         printf("Move Ordering      : %.1f%%\n",
                100.0 * static_cast<double>(first_move_fail_high_count) / static_cast<double>(fail_high_count));

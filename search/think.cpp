@@ -20,10 +20,10 @@
 #include "search/move_ordering.h"
 #include "search/quiescence.h"
 #include "search/search_output.h"
-#include "search/tablebase_probe.h"
 #include "search/time_control.h"
 #include "search/transposition_table.h"
 #include "search/trap.h"
+#include "tablebases/tablebases.h"
 
 int search_score = 0;
 int iteration_depth = 0;
@@ -126,7 +126,7 @@ void start_search(Position& pos) {
 
     stop_search = 0;
     hash_hit_count = hash_probe_count = hash_store_count = 0;
-    clear_tablebase_counters();
+    tablebase_probes = tablebase_hits = 0;
     lazy_eval_cuts = 0;
     mate_cut_count = see_cut_count = delta_cut_count = razor_cut_count = 0;
 
