@@ -6,6 +6,7 @@
 #include "board/position.h"
 #include "board/tables.h"
 #include "frontend/settings.h"
+#include "search/eval/evaluate.h"
 #include "search/eval/fast_eval.h"
 #include "search/eval/personality.h"
 #include "search/input_poll.h"

@@ -20,36 +20,6 @@ uint64_t quiescence_node_count = 0;
 int64_t delta_cut_count = 0;
 int64_t see_cut_count = 0;
 
-namespace {
-
-inline bool has_mating_material(Bitboard queens, Bitboard rooks, Bitboard bishops) {
-    return queens != 0 || rooks != 0 || ((bishops & light_squares) != 0 && (bishops & dark_squares) != 0);
-}
-
-}  // namespace
-
-int decisive_material_score(const Position& pos) {
-    const int w = pos.white_material;
-    const int b = pos.black_material;
-    if (w > 0 && b > 0) return 0;
-    if (b == 0 && w > 0)
-        return has_mating_material(pos.white_queens, pos.white_rooks, pos.white_bishops) ? SCORE_DECISIVE : 0;
-    if (w == 0 && has_mating_material(pos.black_queens, pos.black_rooks, pos.black_bishops)) return -SCORE_DECISIVE;
-    return 0;
-}
-
-int is_drawish_material(const Position& pos) {
-    const int w = pos.white_material;
-    const int b = pos.black_material;
-    const int t = w + b;
-    if (t > 13 || pos.white_pawns != 0 || pos.black_pawns != 0) return 0;
-    if (w <= 3 && b <= 3) return 1;
-    if (t == 6) return (w == 6 && pos.white_bishops == 0) || (b == 6 && pos.black_bishops == 0);
-    if (t == 9) return pos.white_knights != 0 && pos.black_knights != 0;
-    if (t == 13) return pos.white_rooks != 0 && pos.black_rooks != 0;
-    return 0;
-}
-
 int score_quiescence_moves(const Move* begin, const Move* end, Position& pos, ScoredMove* out, int ply,
                            int margin, Move hash_move) {
     const int mover = pos.side_to_move;

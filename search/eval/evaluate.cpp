@@ -17,37 +17,8 @@ int lazy_eval_cuts = 0;
 
 namespace {
 
-bool has_both_bishop_colours(Bitboard bishops) {
-    return (bishops & light_squares) != 0 && (bishops & dark_squares) != 0;
-}
-
-// Pawnless material that cannot win for either side.
-bool is_known_draw(const Position& pos) {
-    const int w = pos.white_material, b = pos.black_material, t = w + b;
-    if (t >= 14 || (pos.white_pawns | pos.black_pawns) != 0) return false;
-    if (w <= 3 && b <= 3) return true;
-    if (t == 6) {
-        if (w == 6) return pos.white_bishops == 0;
-        if (b == 6) return pos.black_bishops == 0;
-    }
-    if (t == 9 && pos.white_knights != 0 && pos.black_knights != 0) return true;
-    if (t == 13 && pos.white_rooks != 0 && pos.black_rooks != 0) return true;
-    return false;
-}
-
-// +SCORE_DECISIVE when Black's king is bare against White's mating material,
-// -SCORE_DECISIVE for the reverse, else 0.
-int decisive_term(const Position& pos) {
-    if (pos.white_material == 0) {
-        if (pos.black_queens | pos.black_rooks || has_both_bishop_colours(pos.black_bishops))
-            return -SCORE_DECISIVE;
-        return 0;
-    }
-    if (pos.black_material == 0) {
-        if (pos.white_queens | pos.white_rooks || has_both_bishop_colours(pos.white_bishops))
-            return SCORE_DECISIVE;
-    }
-    return 0;
+bool has_mating_material(Bitboard queens, Bitboard rooks, Bitboard bishops) {
+    return queens != 0 || rooks != 0 || ((bishops & light_squares) != 0 && (bishops & dark_squares) != 0);
 }
 
 // The space term of an empty square, by who attacks it.
@@ -90,15 +61,37 @@ int bishop_colour_terms(Bitboard bishops, int balance, int sign) {
 
 }  // namespace
 
+int decisive_material_score(const Position& pos) {
+    const int w = pos.white_material;
+    const int b = pos.black_material;
+    if (w > 0 && b > 0) return 0;
+    if (b == 0 && w > 0)
+        return has_mating_material(pos.white_queens, pos.white_rooks, pos.white_bishops) ? SCORE_DECISIVE : 0;
+    if (w == 0 && has_mating_material(pos.black_queens, pos.black_rooks, pos.black_bishops)) return -SCORE_DECISIVE;
+    return 0;
+}
+
+int is_drawish_material(const Position& pos) {
+    const int w = pos.white_material;
+    const int b = pos.black_material;
+    const int t = w + b;
+    if (t > 13 || pos.white_pawns != 0 || pos.black_pawns != 0) return 0;
+    if (w <= 3 && b <= 3) return 1;
+    if (t == 6) return (w == 6 && pos.white_bishops == 0) || (b == 6 && pos.black_bishops == 0);
+    if (t == 9) return pos.white_knights != 0 && pos.black_knights != 0;
+    if (t == 13) return pos.white_rooks != 0 && pos.black_rooks != 0;
+    return 0;
+}
+
 int evaluate_position(Position& pos, int alpha, int beta) {
     const int total = pos.white_material + pos.black_material;
 
     // 1. Known draws, valued for the side to move at the root.
-    if (is_known_draw(pos)) return game_position.side_to_move == WHITE ? draw_score : -draw_score;
+    if (is_drawish_material(pos)) return game_position.side_to_move == WHITE ? draw_score : -draw_score;
 
     // 2. A bare king against mating material: a sure result outside the window is
     // returned at once, for the side that holds the material.
-    const int decisive = decisive_term(pos);
+    const int decisive = decisive_material_score(pos);
     if (decisive != 0 && use_eval_sc) {
         if ((decisive > 0 && beta <= 4999) || (decisive < 0 && alpha >= -4999)) {
             ++lazy_eval_cuts;

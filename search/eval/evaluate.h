@@ -8,6 +8,13 @@
 // A bare king against mating material.
 constexpr int SCORE_DECISIVE = 10000;
 
+// +SCORE_DECISIVE when Black's king is bare against White's mating material (a
+// queen, a rook or bishops on both square colours), -SCORE_DECISIVE for the
+// reverse, else 0.
+int decisive_material_score(const Position& pos);
+// 1 for pawnless material that cannot win for either side (the known draws).
+int is_drawish_material(const Position& pos);
+
 // Counted by evaluate_for_side_to_move (and by callers of evaluate_position that
 // count their own evaluations); cleared when a search starts.
 extern uint64_t evaluation_count;
