@@ -362,7 +362,7 @@ int search_position(Position& pos, int alpha, int beta, int depth, int ply, int 
                 break;
             }
             input_code = poll_input();
-            if (input_code != INPUT_NONE && input_code != INPUT_IGNORED) {
+            if (input_code != INPUT_NONE) {
                 stop_search = 1;
                 stopped = true;
                 break;

@@ -13,7 +13,6 @@ constexpr int INPUT_UNDO = 3;       // analysis: take the last move back
 constexpr int INPUT_NEW = 4;        // analysis: start again from the initial position
 constexpr int INPUT_RESIGN = 5;     // a line containing RESIGN
 constexpr int INPUT_MOVE_NOW = 6;   // "?": play the best move found so far
-constexpr int INPUT_IGNORED = 7;    // treated like INPUT_NONE; nothing produces it
 
 extern int input_code;     // the last code the poll left
 extern Move analysis_move; // the move typed during an analysis

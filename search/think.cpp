@@ -348,7 +348,7 @@ Move think() {
         }
     }
     // 18-21.
-    if (input_code == INPUT_NONE || input_code == INPUT_STOP || input_code == INPUT_IGNORED) analyse_mode = 0;
+    if (input_code == INPUT_NONE || input_code == INPUT_STOP) analyse_mode = 0;
     if (s > MATE_THRESHOLD) mate_found = 1;
     // A pondering search keeps its tables: they are what it was run for.
     if (epd_test_mode || (analyse_mode && !pondering)) free_hash_tables();
