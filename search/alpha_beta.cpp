@@ -343,10 +343,6 @@ int search_position(Position& pos, int alpha, int beta, int depth, int ply, int 
                 alpha = s;
                 alpha_raised = true;
                 best_move = m;
-                if (stop_search) {
-                    stopped = true;
-                    break;
-                }
             }
         }
 
