@@ -9,6 +9,7 @@
 #include "frontend/command_loop.h"
 #include "frontend/epd_test.h"
 #include "frontend/settings.h"
+#include "frontend/startup_settings.h"
 #include "platform/platform.h"
 #include "search/eval/personality.h"
 #include "search/transposition_table.h"

@@ -43,15 +43,3 @@ extern int strict_san_input;
 
 // Longest text a text setting holds (one more byte for the terminator).
 constexpr int SETTING_TEXT_MAX = 259;
-
-// Start-up layers, applied in this order by main; each overrides the one before.
-// Defaults for the skills, hash size and resign switch, then osvarin.cfg.
-void load_config_file();
-// EGTBPATH, BOOKFILE and PERSONALITYFILE.
-void read_environment();
-// Returns 0 when the command-line help was printed (the program then ends), else 1.
-// Upper-cases each argument in place up to and including its first '='.
-int parse_command_line(int argc, char** argv);
-// Brings the hash exponent into 0..20 and the skills into 1..10.
-void clamp_settings();
-void print_command_line_help();

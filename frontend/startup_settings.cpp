@@ -1,5 +1,7 @@
 // Start-up settings: built-in defaults, the configuration file osvarin.cfg, the
 // environment and the command line, then the range clamp.
+#include "frontend/startup_settings.h"
+
 #include <cctype>
 #include <climits>
 #include <cstdio>

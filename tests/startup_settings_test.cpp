@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "frontend/settings.h"
+#include "frontend/startup_settings.h"
 #include "support/command_line_help_text.h"
 
 namespace {
