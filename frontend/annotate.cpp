@@ -59,7 +59,7 @@ bool ask_side(AnnotationSettings& s) {
     s.player[0] = '\0';
     if (s.side != 'N') return true;
     if (!ask_text("Name of Player to Annotate : ", s.player, SETTING_TEXT_MAX)) return false;
-    for (char* p = s.player; *p; ++p) *p = static_cast<char>(toupper(static_cast<unsigned char>(*p)));
+    upper_case(s.player);
     return true;
 }
 

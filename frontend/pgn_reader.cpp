@@ -129,7 +129,7 @@ Move* read_pgn_game(FILE* file, int* result, int* count, int* elo, char* white_n
         }
         if (c == '\n') continue;
         read_rest_of_line(file, line);
-        for (char* p = line; *p; ++p) *p = static_cast<char>(toupper(static_cast<unsigned char>(*p)));
+        upper_case(line);
         read_tag_line(line, result, &white_rating, &black_rating, white_name, black_name);
     }
     if (*result == PGN_WHITE_WON) *elo = white_rating;

@@ -18,10 +18,6 @@
 
 namespace {
 
-void upper_case(char* text) {
-    for (; *text; ++text) *text = static_cast<char>(toupper(static_cast<unsigned char>(*text)));
-}
-
 // An en-passant square survives an edit only while the pawn that just made its
 // double step still stands beyond it and the two squares it passed are empty.
 bool en_passant_still_possible(const Position& pos) {

@@ -6,5 +6,8 @@
 // Values beyond the int range stop at its bounds, so that every width reads the same.
 int read_leading_number(const char* text);
 
+// Upper-cases the text in place.
+void upper_case(char* text);
+
 // Copies src into dest (room for max_chars + 1 bytes), cutting it at max_chars.
 void copy_text_cut(char* dest, const char* src, int max_chars);
