@@ -10,6 +10,7 @@
 #include "frontend/game_snapshot.h"
 #include "frontend/settings.h"
 #include "frontend/text_util.h"
+#include "platform/platform.h"
 #include "search/alpha_beta.h"
 #include "search/search_output.h"
 #include "search/think.h"
@@ -20,22 +21,6 @@ namespace {
 constexpr int EPD_LINE_MAX = 259;
 
 GameSnapshot saved_game;
-
-// Reads a whole line of the file (keeping at most EPD_LINE_MAX characters) without
-// its line end; false at the end of the file.
-bool read_epd_line(FILE* file, char* out) {
-    int n = 0;
-    int c;
-    bool any = false;
-    while ((c = getc(file)) != EOF) {
-        any = true;
-        if (c == '\n') break;
-        if (n < EPD_LINE_MAX) out[n++] = static_cast<char>(c);
-    }
-    if (n > 0 && out[n - 1] == '\r') --n;
-    out[n] = '\0';
-    return any;
-}
 
 // Creates an output file unless the answer begins with "." (no file).
 FILE* open_output(const char* name, const char* failure) {
@@ -177,7 +162,7 @@ void run_epd_test(const char* file_name, int seconds) {
     char position_text[EPD_TEXT_MAX + 1];
     char id[EPD_TEXT_MAX + 1];
     EpdBestMoves best_moves;
-    while (read_epd_line(file, line)) {
+    while (read_line_cut(file, line, EPD_LINE_MAX)) {
         if (!parse_epd_line(line, position_text, best_moves, id)) continue;
         // The position text keeps any blanks the line starts with; the board is
         // read from its first letter or digit.

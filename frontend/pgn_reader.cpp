@@ -9,19 +9,9 @@
 #include "board/position.h"
 #include "frontend/settings.h"
 #include "frontend/text_util.h"
+#include "platform/platform.h"
 
 namespace {
-
-// Reads the rest of a line (the line end is consumed, not kept); at most
-// PGN_LINE_MAX characters are kept and the rest of a longer line is dropped.
-void read_rest_of_line(FILE* file, char* out) {
-    int n = 0;
-    int c;
-    while ((c = getc(file)) != EOF && c != '\n')
-        if (n < PGN_LINE_MAX) out[n++] = static_cast<char>(c);
-    if (n > 0 && out[n - 1] == '\r') --n;
-    out[n] = '\0';
-}
 
 void skip_rest_of_line(FILE* file) {
     int c;
@@ -128,7 +118,7 @@ Move* read_pgn_game(FILE* file, int* result, int* count, int* elo, char* white_n
             continue;
         }
         if (c == '\n') continue;
-        read_rest_of_line(file, line);
+        read_line_cut(file, line, PGN_LINE_MAX);
         upper_case(line);
         read_tag_line(line, result, &white_rating, &black_rating, white_name, black_name);
     }

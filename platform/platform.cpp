@@ -149,6 +149,20 @@ char* read_text_line(char* buf, int size, FILE* file) {
     return buf;
 }
 
+bool read_line_cut(FILE* file, char* out, int max_chars) {
+    int n = 0;
+    int c;
+    bool any = false;
+    while ((c = getc(file)) != EOF) {
+        any = true;
+        if (c == '\n') break;
+        if (n < max_chars) out[n++] = static_cast<char>(c);
+    }
+    if (n > 0 && out[n - 1] == '\r') --n;
+    out[n] = '\0';
+    return any;
+}
+
 // ---- Random numbers --------------------------------------------------------------
 // A linear congruential generator with the classic 15-bit output, so that book
 // choices and skill noise have the same range on every platform.

@@ -50,6 +50,11 @@ void input_set_test_text(const char* text);
 // ---- Text files --------------------------------------------------------------
 // fgets for text files: a carriage return just before the newline is dropped.
 char* read_text_line(char* buf, int size, FILE* file);
+// Reads the rest of a line whole, its line end consumed and not kept: at most
+// max_chars characters are kept in out (the rest of a longer line is dropped), and
+// a carriage return that ends the kept text is dropped too. False when the file had
+// ended before any character.
+bool read_line_cut(FILE* file, char* out, int max_chars);
 
 // ---- Random numbers ----------------------------------------------------------
 // The engine's one random generator: values 0..32767, seeded by game_srand.
