@@ -372,6 +372,19 @@ void build_king_zones() {
     }
 }
 
+// The squares from which a knight reaches the path of a passer on s (its square
+// and those ahead) in one move, or in two moves for the squares beyond the next one.
+Bitboard passer_knight_reach(Square s, Bitboard path) {
+    Bitboard reach = 0;
+    for (Bitboard b = path; b; b &= b - 1) {
+        int t = lowest_bit_index(b);
+        reach |= knight_attacks[t];
+        if (absolute(t - s) > 8)
+            for (Bitboard k = knight_attacks[t]; k; k &= k - 1) reach |= knight_attacks[lowest_bit_index(k)];
+    }
+    return reach;
+}
+
 void build_step_attacks() {
     static const int KNIGHT_STEPS[8][2] = {{-2, -1}, {-2, 1}, {-1, -2}, {-1, 2},
                                            {1, -2},  {1, 2},  {2, -1},  {2, 1}};
@@ -386,24 +399,8 @@ void build_step_attacks() {
         black_pawn_attackers[s] = step_targets(s, NORTH_DIAGONALS, 2);
     }
     for (int s = 0; s < 64; ++s) {
-        Bitboard reach = 0;
-        Bitboard path = file_squares_north[s] | square_bit[s];
-        for (Bitboard b = path; b; b &= b - 1) {
-            int t = lowest_bit_index(b);
-            reach |= knight_attacks[t];
-            if (absolute(t - s) > 8)
-                for (Bitboard k = knight_attacks[t]; k; k &= k - 1) reach |= knight_attacks[lowest_bit_index(k)];
-        }
-        white_passer_knight_reach[s] = reach;
-        reach = 0;
-        path = file_squares_south[s] | square_bit[s];
-        for (Bitboard b = path; b; b &= b - 1) {
-            int t = lowest_bit_index(b);
-            reach |= knight_attacks[t];
-            if (absolute(t - s) > 8)
-                for (Bitboard k = knight_attacks[t]; k; k &= k - 1) reach |= knight_attacks[lowest_bit_index(k)];
-        }
-        black_passer_knight_reach[s] = reach;
+        white_passer_knight_reach[s] = passer_knight_reach(s, file_squares_north[s] | square_bit[s]);
+        black_passer_knight_reach[s] = passer_knight_reach(s, file_squares_south[s] | square_bit[s]);
     }
 }
 
@@ -418,6 +415,18 @@ void fill_line_attacks(Bitboard (&table)[256], const int* squares, int length, i
     }
 }
 
+// Fills the table of s's diagonal in one rotated layout (its square order, start
+// bits and lengths) and returns the mask of the diagonal's occupancy bits.
+int fill_diagonal_attacks(Bitboard (&table)[256], Square s, const int* order, const int* shift, const int* lengths) {
+    const int length = lengths[s];
+    int line[8];
+    for (int q = 0; q < length; ++q) line[q] = order[shift[s] + q];
+    int p = 0;
+    while (line[p] != s) ++p;
+    fill_line_attacks(table, line, length, p);
+    return (1 << length) - 1;
+}
+
 void build_sliding_attacks() {
     for (int s = 0; s < 64; ++s) {
         int r = row_of(s), f = file_of(s);
@@ -426,20 +435,8 @@ void build_sliding_attacks() {
         fill_line_attacks(rank_attacks[s], line, 8, f);
         for (int q = 0; q < 8; ++q) line[q] = (7 - q) * 8 + f;   // from the first rank up
         fill_line_attacks(file_attacks[s], line, 8, 7 - r);
-
-        int length = A1H8_LENGTH[s];
-        for (int q = 0; q < length; ++q) line[q] = A1H8_SQUARE_ORDER[A1H8_SHIFT[s] + q];
-        int p = 0;
-        while (line[p] != s) ++p;
-        fill_line_attacks(a1h8_attacks[s], line, length, p);
-        a1h8_length_mask[s] = (1 << length) - 1;
-
-        length = A8H1_LENGTH[s];
-        for (int q = 0; q < length; ++q) line[q] = A8H1_SQUARE_ORDER[A8H1_SHIFT[s] + q];
-        p = 0;
-        while (line[p] != s) ++p;
-        fill_line_attacks(a8h1_attacks[s], line, length, p);
-        a8h1_length_mask[s] = (1 << length) - 1;
+        a1h8_length_mask[s] = fill_diagonal_attacks(a1h8_attacks[s], s, A1H8_SQUARE_ORDER, A1H8_SHIFT, A1H8_LENGTH);
+        a8h1_length_mask[s] = fill_diagonal_attacks(a8h1_attacks[s], s, A8H1_SQUARE_ORDER, A8H1_SHIFT, A8H1_LENGTH);
     }
 }
 
