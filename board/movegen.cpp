@@ -1,14 +1,13 @@
 #include "board/movegen.h"
 
+#include "board/attacks.h"
 #include "board/position.h"
 #include "board/tables.h"
 
 namespace {
 
-inline Move encode(int from, int to) { return static_cast<Move>(from | (to << 6)); }
-
 inline Move* add_promotions(Move* list, int from, int to) {
-    Move base = encode(from, to);
+    Move base = make_move_word(from, to);
     *list++ = static_cast<Move>(base | (PROMOTION_QUEEN << 12));
     *list++ = static_cast<Move>(base | (PROMOTION_ROOK << 12));
     *list++ = static_cast<Move>(base | (PROMOTION_KNIGHT << 12));
@@ -17,7 +16,7 @@ inline Move* add_promotions(Move* list, int from, int to) {
 }
 
 inline Move* add_targets(Move* list, int from, Bitboard targets) {
-    for (; targets; targets &= targets - 1) *list++ = encode(from, lowest_bit_index(targets));
+    for (; targets; targets &= targets - 1) *list++ = make_move_word(from, lowest_bit_index(targets));
     return list;
 }
 
@@ -74,11 +73,11 @@ Move* pawn_captures(const Position& pos, int side, const SideView& v, Move* list
             bool en_passant = !(v.enemy & square_bit[to]);
             if ((to & 7) != 0 && (v.pawns & square_bit[to + 7])) {
                 if (promote) list = add_promotions(list, to + 7, to);
-                else *list++ = static_cast<Move>(encode(to + 7, to) | (en_passant ? MOVE_SPECIAL : 0));
+                else *list++ = static_cast<Move>(make_move_word(to + 7, to) | (en_passant ? MOVE_SPECIAL : 0));
             }
             if ((to & 7) != 7 && (v.pawns & square_bit[to + 9])) {
                 if (promote) list = add_promotions(list, to + 9, to);
-                else *list++ = static_cast<Move>(encode(to + 9, to) | (en_passant ? MOVE_SPECIAL : 0));
+                else *list++ = static_cast<Move>(make_move_word(to + 9, to) | (en_passant ? MOVE_SPECIAL : 0));
             }
         }
     } else {
@@ -91,11 +90,11 @@ Move* pawn_captures(const Position& pos, int side, const SideView& v, Move* list
             bool en_passant = !(v.enemy & square_bit[to]);
             if ((to & 7) != 0 && (v.pawns & square_bit[to - 9])) {
                 if (promote) list = add_promotions(list, to - 9, to);
-                else *list++ = static_cast<Move>(encode(to - 9, to) | (en_passant ? MOVE_SPECIAL : 0));
+                else *list++ = static_cast<Move>(make_move_word(to - 9, to) | (en_passant ? MOVE_SPECIAL : 0));
             }
             if ((to & 7) != 7 && (v.pawns & square_bit[to - 7])) {
                 if (promote) list = add_promotions(list, to - 7, to);
-                else *list++ = static_cast<Move>(encode(to - 7, to) | (en_passant ? MOVE_SPECIAL : 0));
+                else *list++ = static_cast<Move>(make_move_word(to - 7, to) | (en_passant ? MOVE_SPECIAL : 0));
             }
         }
     }
@@ -112,7 +111,7 @@ Move* pawn_pushes(const Position& pos, int side, Bitboard pawns, Bitboard allowe
         for (; targets; targets &= targets - 1) {
             int to = lowest_bit_index(targets);
             int from = (pawns & square_bit[to + 8]) ? to + 8 : to + 16;
-            *list++ = encode(from, to);
+            *list++ = make_move_word(from, to);
         }
     } else {
         Bitboard single = (pawns << 8) & empty;
@@ -120,7 +119,7 @@ Move* pawn_pushes(const Position& pos, int side, Bitboard pawns, Bitboard allowe
         for (; targets; targets &= targets - 1) {
             int to = lowest_bit_index(targets);
             int from = (pawns & square_bit[to - 8]) ? to - 8 : to - 16;
-            *list++ = encode(from, to);
+            *list++ = make_move_word(from, to);
         }
     }
     return list;
@@ -201,7 +200,7 @@ Move* generate_check_evasions(const Position& pos, int side, Move* list, int che
     if (v.king_square >= 0) list = add_targets(list, v.king_square, king_attacks[v.king_square] & ~pos.occupied);
     list = generate_captures(pos, side, list);
     // Pawn, knight and king checks cannot be blocked.
-    if (check_kind != 1 && check_kind != 3 && check_kind != 6 && v.king_square >= 0)
+    if (check_kind != CHECK_PAWN && check_kind != CHECK_KNIGHT && check_kind != CHECK_KING && v.king_square >= 0)
         list = generate_interpositions(pos, side, v.king_square, list);
     return list;
 }
