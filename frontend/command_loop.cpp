@@ -13,6 +13,7 @@
 #include "frontend/ponder.h"
 #include "frontend/settings.h"
 #include "platform/platform.h"
+#include "search/input_poll.h"
 #include "search/think.h"
 #include "search/transposition_table.h"
 

@@ -17,6 +17,7 @@
 #include "search/alpha_beta.h"
 #include "search/eval/evaluate.h"
 #include "search/eval/personality.h"
+#include "search/input_poll.h"
 #include "search/move_ordering.h"
 #include "search/quiescence.h"
 #include "search/search_output.h"

@@ -4,10 +4,7 @@
 // of the mode, plays it in the modes that play, and in analysis waits for input.
 #pragma once
 
-#include <cstdint>
-
 #include "board/types.h"
-#include "search/input_poll.h"
 
 constexpr int PV_TEXT_SIZE = 1024;
 

@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 #include "search/alpha_beta.h"
 #include "search/eval/personality.h"
+#include "search/input_poll.h"
 #include "search/quiescence.h"
 #include "search/search_output.h"
 #include "search/think.h"

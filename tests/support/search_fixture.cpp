@@ -8,6 +8,7 @@
 #include "frontend/settings.h"
 #include "platform/platform.h"
 #include "search/eval/personality.h"
+#include "search/input_poll.h"
 #include "search/think.h"
 #include "search/time_control.h"
 #include "search/transposition_table.h"
