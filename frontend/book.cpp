@@ -8,7 +8,6 @@
 #include <string>
 
 #include "board/attacks.h"
-#include "board/make_move.h"
 #include "board/movegen.h"
 #include "board/notation.h"
 #include "board/position.h"

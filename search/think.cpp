@@ -18,7 +18,6 @@
 #include "search/eval/evaluate.h"
 #include "search/eval/personality.h"
 #include "search/input_poll.h"
-#include "search/move_ordering.h"
 #include "search/quiescence.h"
 #include "search/search_output.h"
 #include "search/time_control.h"

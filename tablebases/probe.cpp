@@ -17,6 +17,7 @@
 #include "tablebases/class_table.h"
 #include "tablebases/index_tables.h"
 #include "tablebases/registration.h"
+#include "tablebases/tablebases.h"
 
 int tablebase_probes = 0;
 int tablebase_hits = 0;

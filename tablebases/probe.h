@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "board/types.h"
-#include "tablebases/tablebases.h"
 
 // Writes the squares of `men` (tablebase numbering) from list[3 * kind_slot] on,
 // lowest board square first; returns how many men there are.

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "board/attacks.h"
-#include "board/make_move.h"
 #include "board/position.h"
 #include "board/tables.h"
 #include "frontend/settings.h"

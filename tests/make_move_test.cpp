@@ -5,7 +5,6 @@
 #include "board/attacks.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
-#include "board/position.h"
 #include "board/tables.h"
 #include "support/board_fixture.h"
 

@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <string>
 
 #include "board/attacks.h"
 #include "board/movegen.h"
-#include "board/tables.h"
 #include "frontend/settings.h"
 #include "search/alpha_beta.h"
 #include "search/eval/personality.h"

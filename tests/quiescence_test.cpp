@@ -4,16 +4,13 @@
 
 #include "board/attacks.h"
 #include "board/movegen.h"
-#include "board/position.h"
 #include "board/tables.h"
-#include "frontend/settings.h"
 #include "search/alpha_beta.h"
 #include "search/eval/evaluate.h"
 #include "search/eval/personality.h"
 #include "search/quiescence.h"
 #include "search/think.h"
 #include "search/time_control.h"
-#include "search/transposition_table.h"
 #include "support/search_fixture.h"
 
 namespace {

@@ -7,7 +7,6 @@
 #include "support/tablebase_fixture.h"
 #include "tablebases/cache.h"
 #include "tablebases/class_table.h"
-#include "tablebases/decoder.h"
 #include "tablebases/registration.h"
 
 namespace {

@@ -9,7 +9,6 @@
 #include "tablebases/cache.h"
 #include "tablebases/class_table.h"
 #include "tablebases/decoder.h"
-#include "tablebases/registration.h"
 
 namespace {
 

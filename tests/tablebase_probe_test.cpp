@@ -9,7 +9,6 @@
 #include "support/tablebase_fixture.h"
 #include "tablebases/cache.h"
 #include "tablebases/class_table.h"
-#include "tablebases/index_functions.h"
 #include "tablebases/index_tables.h"
 #include "tablebases/probe.h"
 #include "tablebases/tablebases.h"

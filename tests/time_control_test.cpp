@@ -4,7 +4,6 @@
 
 #include "board/position.h"
 #include "frontend/settings.h"
-#include "search/eval/personality.h"
 #include "search/think.h"
 #include "search/time_control.h"
 #include "search/transposition_table.h"

@@ -9,7 +9,6 @@
 #include "platform/platform.h"
 #include "search/eval/personality.h"
 #include "search/input_poll.h"
-#include "search/think.h"
 #include "search/time_control.h"
 #include "search/transposition_table.h"
 

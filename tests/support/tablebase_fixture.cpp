@@ -13,7 +13,6 @@
 
 #include "tablebases/cache.h"
 #include "tablebases/class_table.h"
-#include "tablebases/index_functions.h"
 #include "tablebases/registration.h"
 #include "tablebases/tablebases.h"
 
