@@ -1,6 +1,7 @@
 #include "search/think.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
