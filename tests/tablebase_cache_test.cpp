@@ -13,19 +13,7 @@ namespace {
 
 constexpr int KQK = 5, KNKP = 7, KNKN = 8, KPPKP = 36, KBNKNN = 147, KRNKNN = 151;
 
-class TablebaseCache : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        reset_tablebases();
-        dir_ = make_tablebase_temp_dir();
-    }
-    void TearDown() override {
-        reset_tablebases();
-        remove_tablebase_temp_dir(dir_);
-    }
-    std::string path(const char* name) { return dir_ + "/" + name; }
-    std::string dir_;
-};
+class TablebaseCache : public TablebaseFolderTest {};
 
 const TbCacheEntry* cached(int class_id, int side, int block) {
     for (const TbCacheEntry* e = tb_cache_lru_head; e; e = e->lru_next)

@@ -271,16 +271,8 @@ TEST(TablebaseDecoder, BlockStoredAtItsFullLengthIsCopied) {
 
 // Round trips: make_tablebases writes the compressed file, registration reads its
 // header and the cache decodes every block back.
-class TablebaseRoundTrip : public ::testing::Test {
+class TablebaseRoundTrip : public TablebaseFolderTest {
   protected:
-    void SetUp() override {
-        reset_tablebases();
-        dir_ = make_tablebase_temp_dir();
-    }
-    void TearDown() override {
-        reset_tablebases();
-        remove_tablebase_temp_dir(dir_);
-    }
     void round_trip(const std::vector<uint8_t>& data, const char* what) {
         std::string raw = dir_ + "/table.raw", packed = dir_ + "/kqk.nbw.emd";
         write_whole_file(raw, data);
@@ -298,7 +290,6 @@ class TablebaseRoundTrip : public ::testing::Test {
         }
         EXPECT_NE(endgame_classes[5].path[0], nullptr) << what;
     }
-    std::string dir_;
 };
 
 uint64_t next_random(uint64_t& state) {

@@ -17,18 +17,12 @@ namespace {
 
 constexpr int sq(const char* name) { return (name[0] - 'a') + 8 * (name[1] - '1'); }
 
-class TablebaseProbe : public ::testing::Test {
+class TablebaseProbe : public TablebaseFolderTest {
   protected:
     void SetUp() override {
         ensure_tables_initialised();
-        reset_tablebases();
-        dir_ = make_tablebase_temp_dir();
+        TablebaseFolderTest::SetUp();
     }
-    void TearDown() override {
-        reset_tablebases();
-        remove_tablebase_temp_dir(dir_);
-    }
-    std::string path(const char* name) { return dir_ + "/" + name; }
     // Probes and returns the score, or NO_SCORE when no table answers.
     static constexpr int NO_SCORE = 99999;
     int probe(const Position& pos, int ply = 0) {
@@ -37,7 +31,6 @@ class TablebaseProbe : public ::testing::Test {
         EXPECT_EQ(found != 0, score != NO_SCORE);
         return score;
     }
-    std::string dir_;
 };
 
 // The score a stored byte must give at a distance from the root.

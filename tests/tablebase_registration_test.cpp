@@ -17,17 +17,15 @@
 
 namespace {
 
-class TablebaseRegistration : public ::testing::Test {
+class TablebaseRegistration : public TablebaseFolderTest {
   protected:
     void SetUp() override {
-        reset_tablebases();
-        dir_ = make_tablebase_temp_dir();
+        TablebaseFolderTest::SetUp();
         strcpy(saved_path_, tablebase_path);
     }
     void TearDown() override {
         strcpy(tablebase_path, saved_path_);
-        reset_tablebases();
-        remove_tablebase_temp_dir(dir_);
+        TablebaseFolderTest::TearDown();
     }
     std::string plain(const char* name) { return tablebase_plain_dir() + "/" + name; }
     std::string compressed(const char* name) { return tablebase_compressed_dir() + "/" + name; }
@@ -38,7 +36,6 @@ class TablebaseRegistration : public ::testing::Test {
         start_tablebases();
         return testing::internal::GetCapturedStdout();
     }
-    std::string dir_;
     char saved_path_[260];
 };
 

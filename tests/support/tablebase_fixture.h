@@ -2,6 +2,8 @@
 // the build, temporary folders, and a clean registration state per test.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,6 +31,22 @@ void write_byte_at(const std::string& path, uint64_t offset, uint8_t value);
 void reset_tablebases();
 // One registration run over the list, then the block cache (2 MB), quietly.
 int register_tablebases(const std::string& directory_list);
+
+// A test with a temporary folder of its own (dir_) and a clean registration state
+// before and after it.
+class TablebaseFolderTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        reset_tablebases();
+        dir_ = make_tablebase_temp_dir();
+    }
+    void TearDown() override {
+        reset_tablebases();
+        remove_tablebase_temp_dir(dir_);
+    }
+    std::string path(const char* name) { return dir_ + "/" + name; }
+    std::string dir_;
+};
 
 // A position from a list like "Kb6 Qc7 ka8" (upper case white, lower case black),
 // in endgame stage 5, with the given side to move.
