@@ -90,10 +90,7 @@ bool ask_output(const char* prompt, const char* failure, FILE** out) {
     char name[ANSWER_NAME_SIZE];
     *out = nullptr;
     if (!ask_text(prompt, name, ANSWER_NAME_MAX)) return false;
-    if (name[0] == '.') return true;
-    *out = fopen(name, "a");
-    if (*out) printf("%s Opened OK!\n", name);
-    else printf(failure, name);
+    *out = open_output_file(name, "a", failure);
     return true;
 }
 

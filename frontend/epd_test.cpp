@@ -22,15 +22,6 @@ constexpr int EPD_LINE_MAX = 259;
 
 GameSnapshot saved_game;
 
-// Creates an output file unless the answer begins with "." (no file).
-FILE* open_output(const char* name, const char* failure) {
-    if (name[0] == '.') return nullptr;
-    FILE* file = fopen(name, "w");
-    if (file) printf("%s Opened OK!\n", name);
-    else printf(failure, name);
-    return file;
-}
-
 }  // namespace
 
 int parse_epd_line(const char* line, char* position_text, EpdBestMoves best_moves, char* id) {
@@ -130,11 +121,11 @@ void run_epd_test(const char* file_name, int seconds) {
     if (asked) {
         char answer[ANSWER_NAME_SIZE];
         if (ask_text("Output Log File ('.' for none) : ", answer, ANSWER_NAME_MAX))
-            log = open_output(answer, "Can't Open Output File %s!\n");
+            log = open_output_file(answer, "w", "Can't Open Output File %s!\n");
         else
             cancelled = true;
         if (!cancelled && ask_text("Missed Positions File ('.' for none) : ", answer, ANSWER_NAME_MAX))
-            missed = open_output(answer, "Can't Open Missed Positions File %s!\n");
+            missed = open_output_file(answer, "w", "Can't Open Missed Positions File %s!\n");
         else
             cancelled = true;
     }

@@ -71,6 +71,14 @@ FILE* open_file_to_read(const char* name) {
     return file;
 }
 
+FILE* open_output_file(const char* name, const char* mode, const char* failure) {
+    if (name[0] == '.') return nullptr;
+    FILE* file = fopen(name, mode);
+    if (file) printf("%s Opened OK!\n", name);
+    else printf(failure, name);
+    return file;
+}
+
 FILE* ask_and_open_file(const char* heading, CandidateFiles kind, const char* extension, char* out) {
     if (!ask_file_to_read(heading, kind, extension, out)) return nullptr;
     return open_file_to_read(out);

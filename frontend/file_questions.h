@@ -31,6 +31,10 @@ bool ask_yes_no(const char* prompt, bool* yes);
 bool ask_file_to_read(const char* heading, CandidateFiles kind, const char* extension, char* out);
 // Opens a file to read: "%s Loaded OK!\n", or "Can't Open File %s!\n" and nullptr.
 FILE* open_file_to_read(const char* name);
+// Opens an output file in the given fopen mode unless the name begins with "."
+// (no file, nullptr): "%s Opened OK!\n", or the failure text (a format taking the
+// name) and nullptr.
+FILE* open_output_file(const char* name, const char* mode, const char* failure);
 // Asks for a file as ask_file_to_read does and opens it as above; nullptr when the
 // input ended or the file could not be opened.
 FILE* ask_and_open_file(const char* heading, CandidateFiles kind, const char* extension, char* out);
