@@ -223,6 +223,15 @@ Move think() {
     Position p = game_position;
     input_code = INPUT_NONE;
 
+    // A move that would be played needs room on the game record: on a full record
+    // the engine neither searches nor announces a move it could not make (the loop
+    // would otherwise search and announce it again and again).
+    const bool would_play = !uci_mode && (protocol_mode || automove_active) && !analyse_mode && !pondering;
+    if (would_play && game_ply >= MAX_GAME_PLIES - 1) {
+        if (!protocol_mode) print_user_error(ERROR_LAST_MOVE);
+        return NO_MOVE;
+    }
+
     // 2. The book.
     if (!analyse_mode && book_enabled) {
         int percent = 0;
@@ -301,7 +310,6 @@ Move think() {
 
     // 10-14. Closing the search.
     search_time_cs = get_elapsed_centiseconds();
-    if (!epd_test_mode && !analyse_mode && own_clock_cs > 100) hash_age();
     if (!line_printed) print_search_line(s, p);
     const int resigned = resignation_considered() ? maybe_resign(s) : 0;
     build_pv_string(p);
@@ -324,6 +332,10 @@ Move think() {
             if (input_code == INPUT_MOVE_NOW) input_code = INPUT_NONE;
         }
     }
+
+    // The tables age once the move is out: walking a large (or freshly allocated)
+    // table takes long enough that the interface should not wait for it.
+    if (!epd_test_mode && !analyse_mode && own_clock_cs > 100) hash_age();
 
     // 17. Analysis: wait for the next line the poll classifies.
     if (analyse_mode && !pondering) {

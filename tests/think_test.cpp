@@ -275,6 +275,37 @@ TEST_F(Think, ContinueIterating) {
     EXPECT_EQ(continue_iterating(0, 3), 1);
 }
 
+// A full game record has no room for the engine's move: under an interface no move
+// is announced (it could not be played, and the loop would ask again and again), at
+// the console automatic play says the record is at its end; COMP still answers.
+TEST_F(Think, AFullGameRecordGetsNoMoveThatCannotBePlayed) {
+    set_game_fen(BACK_RANK_MATE);
+    game_ply = MAX_GAME_PLIES - 1;
+    struct Case {
+        int protocol, automove;
+        const char* printed;
+        bool answers;
+    } cases[] = {
+        {1, 0, "", false},
+        {0, 1, "Error - Already on Last Move!\n", false},
+        {0, 0, nullptr, true},
+    };
+    for (const Case& c : cases) {
+        protocol_mode = c.protocol;
+        automove_active = c.automove;
+        std::string out;
+        const Move m = run(out);
+        EXPECT_EQ(m != NO_MOVE, c.answers) << c.protocol << c.automove;
+        if (c.printed) {
+            EXPECT_EQ(out, c.printed);
+        }
+        EXPECT_EQ(game_ply, MAX_GAME_PLIES - 1);
+    }
+    automove_active = 0;
+    protocol_mode = 0;
+    game_ply = 0;
+}
+
 // However little is left on the clock, the first iteration runs to its end, so the
 // move played has had a real search: here the mate in one, not the first move listed.
 TEST_F(Think, AlmostNoTimeLeftStillFinishesTheFirstIteration) {
