@@ -51,9 +51,18 @@ void prompt_at_console() {
 
 }  // namespace
 
+// At the console a mate or stalemate ends the game the computer was playing after
+// GO: no search is started for a side that has no move.
+void end_console_game_when_over(int result) {
+    if (!protocol_mode && (result == CHECKMATE || result == STALEMATE)) game_in_progress = 0;
+}
+
 void run_command_loop() {
     char line[260];
     int code = COMMAND_DONE;
+    // The search due was started because the computer plays the side to move at the
+    // console (after GO): that search plays its move, as one automatic ply does.
+    bool console_game_move = false;
     for (;;) {
         int ply_before = game_ply;
         bool searched = false;
@@ -65,10 +74,13 @@ void run_command_loop() {
 
         switch (code) {
             case COMMAND_COMPUTER_MOVE:
+                if (console_game_move) automove_active = 1;
                 if (think() == NO_MOVE) game_in_progress = 0;
+                automove_active = 0;
+                console_game_move = false;
                 searched = true;
                 if (game_ply != ply_before && input_code == INPUT_NONE) {
-                    check_game_end();
+                    end_console_game_when_over(check_game_end());
                     code = COMMAND_DONE;
                 } else if (input_code == INPUT_STOP) {
                     interpret_command("FORCE");
@@ -86,7 +98,7 @@ void run_command_loop() {
                 if (code != COMMAND_AUTO_PLAY) prompt_at_console();
                 break;
             case COMMAND_USER_MOVED:
-                check_game_end();
+                end_console_game_when_over(check_game_end());
                 code = COMMAND_DONE;
                 prompt_at_console();
                 break;
@@ -97,8 +109,9 @@ void run_command_loop() {
                 break;
         }
 
-        // Quit and the end of input always end the program.
-        if (code == COMMAND_QUIT) break;
+        // Quit and the end of input always end the program, and so does a QUIT that
+        // a search read.
+        if (code == COMMAND_QUIT || quit_requested) break;
 
         if (computer_plays[game_position.side_to_move] == 1 && game_in_progress) {
             // A search is due. Ended input can stop no search any more, so none is
@@ -109,6 +122,7 @@ void run_command_loop() {
             const bool ended = searched ? input_is_exhausted() : input_has_ended();
             if (code != COMMAND_AUTO_PLAY && !force_mode && !ended) {
                 code = COMMAND_COMPUTER_MOVE;
+                console_game_move = !protocol_mode;
                 // A UCI interface gets one search per GO.
                 if (uci_mode) computer_plays[WHITE] = computer_plays[BLACK] = 0;
                 if (!protocol_mode) printf("\n");

@@ -60,6 +60,8 @@ int new_game() {
         computer_plays[BLACK] = 1;
         game_in_progress = 1;
     } else {
+        // A game the computer was playing after GO ends here; GO starts the next.
+        game_in_progress = 0;
         print_board(game_position);
     }
     force_mode = 0;
@@ -146,6 +148,7 @@ int enter_uci() {
 }
 
 bool in_uci_mode() { return uci_mode != 0; }
+bool in_protocol_mode() { return protocol_mode != 0; }
 
 int ready() {
     printf("readyok\n");
@@ -176,6 +179,20 @@ int undo_move() {
     --game_ply;
     unmake_move(game_position, game_moves[game_ply], game_undo[game_ply]);
     print_board(game_position);
+    // At the console a takeback ends the game the computer was playing after GO,
+    // which would otherwise answer the position at once with the move taken back.
+    if (!protocol_mode) game_in_progress = 0;
+    return COMMAND_DONE;
+}
+
+// xboard's takeback: the last two plies go, and the engine keeps its colour.
+// Fewer than two recorded plies leave the game as it is.
+int remove_two_plies() {
+    if (game_ply < 2) return COMMAND_DONE;
+    for (int i = 0; i < 2; ++i) {
+        --game_ply;
+        unmake_move(game_position, game_moves[game_ply], game_undo[game_ply]);
+    }
     return COMMAND_DONE;
 }
 
@@ -200,12 +217,50 @@ int post_off() {
     return COMMAND_DONE;
 }
 
+// What the game record held before a lone side flip. xboard hands the engine a
+// colour with a pair of flips and no move between them ("white", "time", "otim",
+// "black", "go"): the second flip of such a pair puts back the position, its
+// en-passant square and the whole record, so the engine's game stays the GUI's.
+struct SideFlip {
+    bool pending = false;
+    Position before;              // the game position before the flip
+    int ply = 0;
+    Move moves[MAX_GAME_PLIES];
+    UndoRecord undo[MAX_GAME_PLIES];
+};
+SideFlip side_flip;
+
+// Whether game_position is still the flipped position the pending flip made: the
+// same men, rights and key, the other side to move, no en-passant square, and an
+// empty record. Only then does the saved record lead to the saved position.
+bool flip_is_undone_by(int side) {
+    const Position& b = side_flip.before;
+    const Position& p = game_position;
+    return side_flip.pending && b.side_to_move == side && p.side_to_move == 1 - side &&
+           p.en_passant_square == -1 && p.castling_rights == b.castling_rights && p.hash_key == b.hash_key &&
+           memcmp(p.board, b.board, sizeof p.board) == 0 && game_ply == 0 && game_moves[0] == NO_MOVE;
+}
+
 // Hands the move to `side`. An en-passant square belongs to the move just made by
 // the other side and would offer a capture that does not exist; and the recorded
 // moves no longer lead to a position with the other side to move, so taking them
-// back or forward would corrupt the board: the record starts afresh here.
+// back or forward would corrupt the board: the record starts afresh here, and is
+// put back when the next flip returns the move before anything was played.
 void set_side_to_move(int side) {
     if (game_position.side_to_move == side) return;
+    if (flip_is_undone_by(side)) {
+        game_position = side_flip.before;
+        game_ply = side_flip.ply;
+        memcpy(game_moves, side_flip.moves, sizeof game_moves);
+        memcpy(game_undo, side_flip.undo, sizeof game_undo);
+        side_flip.pending = false;
+        return;
+    }
+    side_flip.before = game_position;
+    side_flip.ply = game_ply;
+    memcpy(side_flip.moves, game_moves, sizeof game_moves);
+    memcpy(side_flip.undo, game_undo, sizeof game_undo);
+    side_flip.pending = true;
     game_position.side_to_move = side;
     game_position.en_passant_square = -1;
     clear_game_record();
@@ -326,6 +381,7 @@ const OneWordCommand ONE_WORD_COMMANDS[] = {
     {"RETAKE", nullptr, undo_move},
     {"BACK", nullptr, undo_move},
     {"U", nullptr, undo_move},
+    {"REMOVE", in_protocol_mode, remove_two_plies},
     {"REDO", nullptr, redo_move},
     {"FORWARD", nullptr, redo_move},
     {"R", nullptr, redo_move},

@@ -11,6 +11,7 @@
 
 int input_code = INPUT_NONE;
 Move analysis_move = NO_MOVE;
+int quit_requested = 0;
 
 namespace {
 
@@ -23,13 +24,23 @@ int ended_input_code() {
     return INPUT_NONE;
 }
 
+// The line holds the one word QUIT, in any case, with nothing but blanks around it:
+// what the command loop itself takes as the quit command.
+bool is_quit_line(const char* upper) {
+    while (*upper == ' ') ++upper;
+    if (strncmp(upper, "QUIT", 4) != 0) return false;
+    for (upper += 4; *upper == ' '; ++upper) {
+    }
+    return *upper == '\0';
+}
+
 }  // namespace
 
 bool poll_watches_input() {
+    // Scripted console input is left to the command loop, as the console's own
+    // keyboard test would leave it: a move typed ahead is then played, not dropped.
     if (protocol_mode || stdin_is_terminal()) return true;
-    const bool go_repeats = computer_plays[game_position.side_to_move] == 1 && game_in_progress &&
-                            !force_mode && !automove_active;
-    return analyse_mode || go_repeats;
+    return analyse_mode != 0;
 }
 
 int classify_input_line(const char* text) {
@@ -38,6 +49,10 @@ int classify_input_line(const char* text) {
     for (; text[n] && n < sizeof upper - 1; ++n) upper[n] = static_cast<char>(toupper(static_cast<unsigned char>(text[n])));
     upper[n] = '\0';
 
+    if (is_quit_line(upper)) {
+        quit_requested = 1;
+        return INPUT_STOP;
+    }
     if (upper[0] == 'Q' || starts_with(upper, "FORCE") || starts_with(upper, "STOP") ||
         starts_with(upper, "EXIT") || starts_with(upper, "RESULT"))
         return INPUT_STOP;

@@ -16,6 +16,9 @@ constexpr int INPUT_MOVE_NOW = 6;   // "?": play the best move found so far
 
 extern int input_code;     // the last code the poll left
 extern Move analysis_move; // the move typed during an analysis
+// Set when the poll read the word QUIT alone on its line: the search stops as for
+// any stop word, and the command loop then ends the program.
+extern int quit_requested;
 
 // Looks for a waiting line without blocking; reads exactly one line when one is
 // there (whatever else arrived stays for the command loop) and classifies it.
@@ -24,5 +27,5 @@ int poll_input();
 int classify_input_line(const char* text);
 // Whether the poll watches standard input in the current mode: always in protocol
 // mode and at a terminal; with scripted console input only where nothing but input
-// can end the wait (an analysis, or GO repeating its search).
+// can end the wait (an analysis).
 bool poll_watches_input();

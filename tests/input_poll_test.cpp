@@ -104,18 +104,36 @@ TEST_F(InputPoll, ScriptedConsoleInputIsLeftToTheCommandLoop) {
     input_set_test_text("quit\n");
     EXPECT_EQ(poll_input(), INPUT_NONE);
     EXPECT_EQ(remaining_input(), "quit\n");
-    // GO repeats its search at the console until a stop line arrives: that line
-    // is read from scripted input too, and so are the lines of an analysis.
+    // The computer playing its side after GO: the user's next move, typed ahead,
+    // stays for the command loop.
     computer_plays[game_position.side_to_move] = 1;
     game_in_progress = 1;
-    input_set_test_text("stop\n");
-    EXPECT_EQ(poll_input(), INPUT_STOP);
+    input_set_test_text("e7e5\n");
+    EXPECT_EQ(poll_input(), INPUT_NONE);
+    EXPECT_EQ(remaining_input(), "e7e5\n");
+    // Only input ends an analysis: its lines are read from scripted input too.
     computer_plays[game_position.side_to_move] = 0;
     analyse_mode = 1;
     input_set_test_text("undo\n");
     EXPECT_EQ(poll_input(), INPUT_UNDO);
     input_set_test_text("");
     EXPECT_EQ(poll_input(), INPUT_STOP) << "ended input ends a console analysis";
+}
+
+TEST_F(InputPoll, OnlyTheWordQuitAloneEndsTheProgram) {
+    const struct {
+        const char* line;
+        int quits;
+    } cases[] = {
+        {"quit", 1}, {"QUIT", 1}, {"Quit", 1}, {"  quit  ", 1},
+        {"q", 0},    {"quit now", 0}, {"quitx", 0}, {"qu it", 0}, {"force", 0},
+    };
+    for (const auto& c : cases) {
+        quit_requested = 0;
+        input_set_test_text((std::string(c.line) + "\n").c_str());
+        EXPECT_EQ(poll_input(), INPUT_STOP) << '"' << c.line << '"';
+        EXPECT_EQ(quit_requested, c.quits) << '"' << c.line << '"';
+    }
 }
 
 }  // namespace

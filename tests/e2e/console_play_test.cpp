@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "e2e/console_text.h"
 #include "e2e/engine_runner.h"
 
@@ -24,8 +26,8 @@ const char AFTER_E4_KEY[] = "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQk
 
 struct Step {
     const char* line;
-    std::string reply;
-    const char* prompt;   // nullptr: not checked
+    std::optional<std::string> reply;   // nullopt: not checked
+    const char* prompt;                 // nullptr: not checked
 };
 
 // Plays the lines in one console session; checks each reply and prompt.
@@ -36,7 +38,9 @@ void expect_session(const std::vector<Step>& steps) {
     std::vector<std::string> replies = console_replies(lines, &prompts);
     ASSERT_EQ(replies.size(), steps.size() + 2) << "one prompt per line";
     for (size_t i = 0; i < steps.size(); ++i) {
-        EXPECT_EQ(replies[i + 1], steps[i].reply) << "line: " << steps[i].line;
+        if (steps[i].reply) {
+            EXPECT_EQ(replies[i + 1], *steps[i].reply) << "line: " << steps[i].line;
+        }
         if (steps[i].prompt) {
             EXPECT_EQ(prompts[i + 1], steps[i].prompt) << "line: " << steps[i].line;
         }
@@ -129,7 +133,7 @@ TEST(ConsolePlay, SkillSetsTheLevelOfTheSideToMove) {
     });
 }
 
-TEST(ConsolePlay, WhiteAndBlackHandOverTheMoveWithoutAStaleEnPassantSquare) {
+TEST(ConsolePlay, WhiteAndBlackHandOverTheMoveAndAPairOfThemGivesTheGameBack) {
     expect_session({
         {"e4", "", "[1]B > "},
         {"white", "", "[1]W > "},
@@ -139,18 +143,34 @@ TEST(ConsolePlay, WhiteAndBlackHandOverTheMoveWithoutAStaleEnPassantSquare) {
         {"Nf6", "Error - Illegal Move!\n", nullptr},
         {"d4", "", "[1]B > "},
     });
-    // The capture en passant that black's pawn had exists no more once the move has
-    // gone to white and back.
+    // A pair of flips with nothing played between them gives the game back whole:
+    // the capture en passant, the record to take back, and the side to move.
     const char* setup = "setboard 4k3/8/8/8/3pP3/8/8/4K3 b - e3";
     expect_session({
         {setup, "", nullptr},
         {"white", "", nullptr},
         {"black", "", nullptr},
-        {"dxe3", "Error - Illegal Move!\n", nullptr},
-        {"fen", fen_line("4k3/8/8/8/3pP3/8/8/4K3 b - -"), nullptr},
-        {setup, "", nullptr},
+        {"fen", fen_line("4k3/8/8/8/3pP3/8/8/4K3 b - e3"), nullptr},
         {"dxe3", "", nullptr},
         {"fen", fen_line("4k3/8/8/8/8/4p3/8/4K3 w - -"), nullptr},
+    });
+    // A move between two flips: the second flip is one of its own, with nothing to
+    // walk in the record it starts afresh; the flip after it gives that move back.
+    expect_session({
+        {"e4", "", nullptr},
+        {"white", "", nullptr},
+        {"d4", "", "[1]B > "},
+        {"white", "", nullptr},
+        {"fen", fen_line("rnbqkbnr/pppppppp/8/8/3PP3/8/PPP2PPP/RNBQKBNR w KQkq -"), nullptr},
+        {"undo", "Error - Already on First Move!\n", nullptr},
+        {"redo", "Error - Already on Last Move!\n", nullptr},
+        {"black", "", nullptr},
+        {"fen", fen_line("rnbqkbnr/pppppppp/8/8/3PP3/8/PPP2PPP/RNBQKBNR b KQkq d3"), nullptr},
+        {"undo", std::nullopt, "[1]W > "},
+        {"fen", fen_line("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR w KQkq -"), nullptr},
+        {"undo", "Error - Already on First Move!\n", nullptr},
+        {"redo", std::nullopt, "[1]B > "},
+        {"fen", fen_line("rnbqkbnr/pppppppp/8/8/3PP3/8/PPP2PPP/RNBQKBNR b KQkq d3"), nullptr},
     });
     // Handing the move to the side that has it changes nothing.
     expect_session({

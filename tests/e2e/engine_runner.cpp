@@ -212,8 +212,8 @@ void EngineSession::close_input() {
     in_fd_ = -1;
 }
 
-int EngineSession::wait_exit(double seconds) {
-    close_input();
+int EngineSession::wait_exit(double seconds, bool close_input_first) {
+    if (close_input_first) close_input();
     auto start = Clock::now();
     while (seconds_since(start) < seconds) {
         if (out_fd_ >= 0) pump(0.05);

@@ -58,7 +58,9 @@ class EngineSession {
     bool wait_for(const std::string& needle, double seconds = 30.0);
     const std::string& output() const { return out_; }
     void close_input();
-    int wait_exit(double seconds = 30.0);          // exit code, -1 on timeout/signal
+    // Exit code, -1 on timeout/signal. Closes the input first unless told to keep it
+    // open (to see that the program ends by itself).
+    int wait_exit(double seconds = 30.0, bool close_input_first = true);
   private:
     void pump(double seconds);
     int pid_ = -1;

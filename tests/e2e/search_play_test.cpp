@@ -151,13 +151,52 @@ TEST(SearchPlay, ConsoleAutoPlaysThePlies) {
     EXPECT_TRUE(std::regex_search(run.out, std::regex(R"(FEN is : \S+ b )"))) << "three plies: black to move";
 }
 
-TEST(SearchPlay, ConsoleGoRepeatsUntilAStopLine) {
-    EngineRun run = run_ok("st 0\nsd 2\ngo\nstop\nfen\n");
-    EXPECT_GE(node_counts(run.out).size(), 1u);
-    EXPECT_NE(run.out.find("FEN is : rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -\n"), std::string::npos)
-        << "GO shows its move at the console and plays nothing";
-    // Ended input ends the repetition.
-    run_ok("st 0\nsd 2\ngo\n");
+// The FEN line of the last FEN command in a transcript ("" when there is none).
+std::string last_fen(const std::string& out) {
+    const size_t at = out.rfind("FEN is : ");
+    return at == std::string::npos ? "" : out.substr(at + 9, out.find('\n', at) - at - 9);
+}
+
+TEST(SearchPlay, ConsoleGoPlaysTheComputersSideUntilTheUserStopsIt) {
+    // GO: the computer plays white's move and answers black's a6 (two searches, two
+    // moves played). Each ending word then leaves the next move to the user, who
+    // plays it unanswered.
+    const struct {
+        const char* ending;
+        const char* user_move;   // legal for the side the ending word leaves on move
+        const char* side_after;  // side to move once the user has moved
+    } cases[] = {
+        {"force", "h6", " w "}, {"stop", "h6", " w "},  {"black", "h6", " w "},
+        {"white", "d4", " b "}, {"undo", "d4", " b "},  {"new", "e4", " b "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ending);
+        EngineRun run =
+            run_ok(std::string("st 0\nsd 2\ngo\na6\n") + c.ending + "\n" + c.user_move + "\nfen\n");
+        EXPECT_EQ(node_counts(run.out).size(), 2u) << run.out;
+        EXPECT_NE(last_fen(run.out).find(c.side_after), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("Error - "), std::string::npos) << run.out;
+    }
+    // Without an ending word the game goes on: the computer answers h6 too.
+    EngineRun run = run_ok("st 0\nsd 2\ngo\na6\nh6\nfen\n");
+    EXPECT_EQ(node_counts(run.out).size(), 3u) << run.out;
+    EXPECT_TRUE(std::regex_search(last_fen(run.out), std::regex(R"(^rnbqkbnr/1pppppp1/p6p/.* b )"))) << run.out;
+    // COMP still only shows its move.
+    EngineRun comp = run_ok("st 0\nsd 2\ncomp\nfen\n");
+    EXPECT_EQ(last_fen(comp.out), "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -");
+}
+
+TEST(SearchPlay, ConsoleGoEndsWithAFinishedGame) {
+    // The computer's only move, then the user mates: no search starts for the mated side.
+    EngineRun run = run_ok("st 0\nsd 2\nsetboard 7k/8/6K1/8/8/8/8/R7 b - -\ngo\nRa8\nfen\n");
+    EXPECT_EQ(node_counts(run.out).size(), 1u) << run.out;
+    EXPECT_NE(run.out.find("Checkmate!\n"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("You are in Checkmate!"), std::string::npos) << run.out;
+    EXPECT_EQ(last_fen(run.out), "R5k1/8/6K1/8/8/8/8/8 b - -");
+    // The computer mates: the user has nothing to answer and nothing more is searched.
+    EngineRun mates = run_ok(std::string("st 0\nsd 2\nsetboard ") + BACK_RANK_MATE + "\ngo\nfen\n");
+    EXPECT_EQ(node_counts(mates.out).size(), 1u) << mates.out;
+    EXPECT_EQ(last_fen(mates.out), "R5k1/5ppp/8/8/8/8/5PPP/6K1 b - -");
 }
 
 TEST(SearchPlay, ConsoleAnalysisTakesMovesUndoAndExit) {

@@ -82,6 +82,7 @@ void SearchTest::SetUp() {
     post_thinking = 1;
     panic_mode = 0;
     input_code = INPUT_NONE;
+    quit_requested = 0;
     free_hash_tables();
     // Ended input: nothing arrives during the searches of a test unless it says so.
     input_set_test_text("");
@@ -127,6 +128,7 @@ void SearchTest::TearDown() {
     post_thinking = s.post_thinking;
     panic_mode = 0;
     input_code = INPUT_NONE;
+    quit_requested = 0;
     apply_personality_defaults();
     input_set_test_text("");
     delete saved_;

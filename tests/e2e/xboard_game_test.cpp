@@ -1,0 +1,125 @@
+// The engine's game stays the interface's: colour words, takebacks and quitting
+// under xboard and UCI.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "e2e/engine_runner.h"
+
+namespace {
+
+// The FEN lines of a transcript, in order.
+std::vector<std::string> fen_lines(const std::string& out) {
+    std::vector<std::string> lines;
+    for (size_t at = out.find("FEN is : "); at != std::string::npos; at = out.find("FEN is : ", at + 1))
+        lines.push_back(out.substr(at + 9, out.find('\n', at) - at - 9));
+    return lines;
+}
+
+size_t count_of(const std::string& text, const std::string& needle) {
+    size_t n = 0;
+    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++n;
+    return n;
+}
+
+TEST(XboardGame, ColourWordsInPairsKeepTheGame) {
+    // xboard gives an engine without features its colour with a pair of words around
+    // the clocks; the capture en passant, the takeback and the record survive them.
+    const struct {
+        const char* moves;
+        const char* pair;
+        const char* capture;
+        const char* after_capture;
+        const char* after_undo;
+    } cases[] = {
+        {"a3\nd5\na4\nd4\ne4\n", "white\ntime 1000\notim 1000\nblack\n", "dxe3",
+         "rnbqkbnr/ppp1pppp/8/8/P7/4p3/1PPP1PPP/RNBQKBNR w KQkq -",
+         "rnbqkbnr/ppp1pppp/8/8/P2pP3/8/1PPP1PPP/RNBQKBNR b KQkq e3"},
+        {"e4\na6\ne5\nd5\n", "black\ntime 1000\notim 1000\nwhite\n", "exd6",
+         "rnbqkbnr/1pp1pppp/p2P4/8/8/8/PPPP1PPP/RNBQKBNR b KQkq -",
+         "rnbqkbnr/1pp1pppp/p7/3pP3/8/8/PPPP1PPP/RNBQKBNR w KQkq d6"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.capture);
+        EngineRun run = run_engine(std::string("xboard\nnew\nforce\n") + c.moves + c.pair + "force\n" + c.capture +
+                                   "\nfen\nundo\nfen\nundo\nundo\nfen\n");
+        EXPECT_EQ(run.exit_code, 0);
+        EXPECT_EQ(run.out.find("Error - "), std::string::npos) << run.out;
+        const std::vector<std::string> fens = fen_lines(run.out);
+        ASSERT_EQ(fens.size(), 3u) << run.out;
+        EXPECT_EQ(fens[0], c.after_capture);
+        EXPECT_EQ(fens[1], c.after_undo);
+        EXPECT_NE(fens[2], fens[1]) << "the moves before the pair are still on the record";
+    }
+    // The repetition history too: the third occurrence comes after the pair.
+    EngineRun run = run_engine(
+        "xboard\nnew\nforce\nNf3\nNf6\nNg1\nNg8\nNf3\nNf6\nNg1\nwhite\ntime 1000\notim 1000\nblack\nforce\nNg8\n");
+    EXPECT_NE(run.out.find("1/2-1/2 {Draw by Repetition}\n"), std::string::npos) << run.out;
+}
+
+TEST(XboardGame, ALoneColourWordStartsTheRecordAfresh) {
+    // The recorded moves do not lead to the position with the other side to move:
+    // neither undo nor redo may walk them, before or after a move.
+    EngineRun run = run_engine("xboard\nnew\nforce\ne4\ne5\nblack\nundo\nredo\nNf6\nundo\nredo\nfen\n");
+    EXPECT_EQ(run.exit_code, 0);
+    const std::vector<std::string> fens = fen_lines(run.out);
+    ASSERT_EQ(fens.size(), 1u) << run.out;
+    EXPECT_EQ(fens[0], "rnbqkb1r/pppp1ppp/5n2/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq -");
+    EXPECT_NE(run.out.find("Error - Already on First Move!\n"), std::string::npos) << run.out;
+}
+
+TEST(XboardGame, RemoveTakesBackTwoPlies) {
+    EngineRun run = run_engine("xboard\nnew\nforce\ne4\ne5\nNf3\nremove\nfen\nremove\nfen\n");
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.out.find("Error - "), std::string::npos) << run.out;
+    const std::vector<std::string> fens = fen_lines(run.out);
+    ASSERT_EQ(fens.size(), 2u) << run.out;
+    EXPECT_EQ(fens[0], "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3");
+    EXPECT_EQ(fens[1], fens[0]) << "one ply left: nothing is taken back";
+
+    // In a game: the user takes back the engine's reply and its own move, then plays
+    // on; the engine answers the new move.
+    EngineSession xboard;
+    for (const char* line : {"xboard", "new", "time 500", "otim 500", "e4"}) xboard.send(line);
+    ASSERT_TRUE(xboard.wait_for("\nmove ")) << xboard.output();
+    xboard.send("remove");
+    xboard.send("fen");
+    ASSERT_TRUE(xboard.wait_for("FEN is : rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -\n"))
+        << xboard.output();
+    xboard.send("d4");
+    for (int i = 0; i < 400 && count_of(xboard.output(), "\nmove ") < 2; ++i) xboard.wait_for("never printed", 0.05);
+    EXPECT_EQ(count_of(xboard.output(), "\nmove "), 2u) << xboard.output();
+    xboard.send("fen");
+    ASSERT_TRUE(xboard.wait_for("FEN is : rnbqkbnr/", 10)) << xboard.output();
+    EXPECT_NE(fen_lines(xboard.output()).back().find(" w "), std::string::npos) << xboard.output();
+    xboard.close_input();
+    EXPECT_EQ(xboard.wait_exit(), 0);
+}
+
+TEST(XboardGame, QuitDuringASearchEndsTheProgram) {
+    // A long search: twenty seconds or more at this clock.
+    for (const char* start : {"xboard\nnew\ntime 100000\notim 100000\ngo\n", "uci\nposition startpos\ngo\n"}) {
+        for (const char* quit : {"quit", "QUIT", "Quit"}) {
+            SCOPED_TRACE(std::string(start) + quit);
+            EngineSession session;
+            std::string text = start;
+            for (size_t from = 0, nl; (nl = text.find('\n', from)) != std::string::npos; from = nl + 1)
+                session.send(text.substr(from, nl - from));
+            session.wait_for("never printed", 0.5);   // let the search begin
+            session.send(quit);
+            EXPECT_EQ(session.wait_exit(10, false), 0) << "with the input still open: " << session.output();
+        }
+    }
+    // Another line that begins with Q stops the search and the engine waits on.
+    EngineSession session;
+    for (const char* line : {"xboard", "new", "time 100000", "otim 100000", "go"}) session.send(line);
+    session.wait_for("never printed", 0.5);
+    session.send("q");
+    session.send("fen");
+    EXPECT_TRUE(session.wait_for("FEN is : ", 10)) << session.output();
+    EXPECT_EQ(session.output().find("\nmove "), std::string::npos) << session.output();
+    session.close_input();
+    EXPECT_EQ(session.wait_exit(), 0);
+}
+
+}  // namespace
