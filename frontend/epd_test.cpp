@@ -121,11 +121,15 @@ void run_epd_test(const char* file_name, int seconds) {
     if (asked) {
         char answer[ANSWER_NAME_SIZE];
         if (ask_text("Output Log File ('.' for none) : ", answer, ANSWER_NAME_MAX))
-            log = open_output_file(answer, "w", "Can't Open Output File %s!\n");
+            log = open_output_file(answer, "w", "Can't Open Output File %s!\n",
+                                   {{file, "Output File %s is the Input File!\n"}});
         else
             cancelled = true;
+        // Two streams writing one file from its start would overwrite each other.
         if (!cancelled && ask_text("Missed Positions File ('.' for none) : ", answer, ANSWER_NAME_MAX))
-            missed = open_output_file(answer, "w", "Can't Open Missed Positions File %s!\n");
+            missed = open_output_file(answer, "w", "Can't Open Missed Positions File %s!\n",
+                                      {{file, "Missed Positions File %s is the Input File!\n"},
+                                       {log, "Missed Positions File %s is the Log File!\n"}});
         else
             cancelled = true;
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
 #include <string>
 
@@ -113,6 +114,52 @@ TEST(EpdSuite, EmptySuitesMissingFilesAndCancelledQuestions) {
     EXPECT_FALSE(run.timed_out);
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(run.out.find("Test Completed"), std::string::npos);
+}
+
+TEST(EpdSuite, NoOutputIsTheSuiteAndTheMissedPositionsAreNotTheLog) {
+    // Far more lines than a read buffer holds, all but the last no test; the test
+    // position has one legal move, which is not the best move given: it is missed.
+    std::string suite;
+    for (int i = 0; i < 5000; ++i)
+        suite += "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - id \"filler " + std::to_string(i) + "\";\n";
+    const std::string missed_line = "1r5k/8/8/8/8/8/8/K6r w - - bm Kb2; id \"one move\";";
+    suite += missed_line + "\n";
+    ASSERT_GT(suite.size(), 300000u);
+    TempFolder folder;
+    write_file(folder.path("suite.epd"), suite);
+    std::filesystem::create_hard_link(folder.path("suite.epd"), folder.path("link.epd"));
+    const std::string whole_path = folder.path("suite.epd");
+    const std::string log_prompt = "Output Log File ('.' for none) : ";
+    const std::string missed_prompt = "Missed Positions File ('.' for none) : ";
+    const struct {
+        std::string log, missed, answers;
+    } cases[] = {
+        {"suite.epd", ".", log_prompt + "Output File suite.epd is the Input File!\n" + missed_prompt},
+        {".", whole_path, log_prompt + missed_prompt + "Missed Positions File " + whole_path + " is the Input File!\n"},
+        {"link.epd", "link.epd",
+         log_prompt + "Output File link.epd is the Input File!\n" + missed_prompt +
+             "Missed Positions File link.epd is the Input File!\n"},
+        {"run.log", "run.log",
+         log_prompt + "run.log Opened OK!\n" + missed_prompt + "Missed Positions File run.log is the Log File!\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.log + " " + c.missed);
+        write_file(folder.path("suite.epd"), suite);   // the same file under both names
+        std::vector<std::string> replies =
+            console_replies({"test", "suite", c.log, c.missed, "1"}, nullptr, folder.options);
+        ASSERT_EQ(replies.size(), 3u);
+        EXPECT_NE(replies[1].find(c.answers + "Set Time Limit [1-3600s] : \n\nPosition 1 - White to play\n"),
+                  std::string::npos)
+            << replies[1];
+        EXPECT_NE(replies[1].find("\nCorrect : 0/1\n"), std::string::npos);
+        EXPECT_TRUE(read_file(folder.path("suite.epd")) == suite) << "the suite is left as it was";
+    }
+    // The log holds the log alone.
+    EXPECT_TRUE(std::regex_search(read_file(folder.path("run.log")),
+                                  std::regex("^1r5k/8/8/8/8/8/8/K6r w - -  acd [0-9]+; [^\n]*; c0 \"Incorrect\"\n"
+                                             "Test Summary;\nCorrect : 0/1\nAverage Time To Solution = [0-9.]+ sec\n"
+                                             "---END LOG---\n$")))
+        << read_file(folder.path("run.log"));
 }
 
 TEST(EpdSuite, UnderAnInterfaceTheSuiteSearchesAsAtTheConsole) {
