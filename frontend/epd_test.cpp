@@ -22,6 +22,18 @@ constexpr int EPD_LINE_MAX = 259;
 
 GameSnapshot saved_game;
 
+// Clears what the run reads of a search. think searches no position without a
+// legal move (mate, stalemate, a side without its king) and leaves the figures of
+// the position before in place: they would be logged and timed for this one.
+void forget_last_search() {
+    iteration_depth = 0;
+    node_count = 0;
+    search_time_cs = 0;
+    pv_text[0] = '\0';
+    mate_found = 0;
+    best_move_time = 0;
+}
+
 }  // namespace
 
 int parse_epd_line(const char* line, char* position_text, EpdBestMoves best_moves, char* id) {
@@ -173,6 +185,7 @@ void run_epd_test(const char* file_name, int seconds) {
         printf("ID = %s\nFEN = %s\n", id, position_text);
         print_board(game_position);
 
+        forget_last_search();
         const Move m = think();
 
         if (log) {

@@ -162,6 +162,49 @@ TEST(EpdSuite, NoOutputIsTheSuiteAndTheMissedPositionsAreNotTheLog) {
         << read_file(folder.path("run.log"));
 }
 
+// A position without a legal move is not searched: its line shows no search and
+// adds nothing to the average, whatever the position before it took.
+TEST(EpdSuite, APositionWithoutALegalMoveIsLoggedAndTimedAsUnsearched) {
+    TempFolder folder;
+    write_file(folder.path("suite.epd"),
+               "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - bm Na3; id \"searched\";\n"
+               "k7/8/1Q6/8/8/8/8/7K b - - bm Ka7; id \"stalemate\";\n"
+               "R5k1/5ppp/8/8/8/8/8/6K1 b - - bm Kh8; id \"mated\";\n"
+               "8/8/8/8/8/8/8/R5K1 b - - bm Ka1; id \"no king\";\n"
+               "6k1/5ppp/8/8/8/8/8/R5K1 w - - bm Ra8#; id \"back rank\";\n");
+    std::vector<std::string> replies =
+        console_replies({"test", "suite", "run.log", ".", "1"}, nullptr, folder.options);
+    ASSERT_EQ(replies.size(), 3u);
+    const std::string& out = replies[1];
+    EXPECT_NE(out.find("You are in Stalemate!\n--Answer: Ka7    !! Incorrect !!\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("You are in Checkmate!\n--Answer: Kh8    !! Incorrect !!\n"), std::string::npos);
+    EXPECT_NE(out.find("Correct : 1/5\n"), std::string::npos);
+
+    const std::string log = read_file(folder.path("run.log"));
+    for (const char* unsearched : {"k7/8/1Q6/8/8/8/8/7K b - -  acd 0; acn 0; acs 0.00; bm Ka7; ce ",
+                                   "R5k1/5ppp/8/8/8/8/8/6K1 b - -  acd 0; acn 0; acs 0.00; bm Kh8; ce ",
+                                   "8/8/8/8/8/8/8/R5K1 b - -  acd 0; acn 0; acs 0.00; bm Ka1; ce "})
+        EXPECT_NE(log.find(unsearched), std::string::npos) << unsearched << "\n" << log;
+    EXPECT_EQ(count_of(log, "; pv ; c0 \"Incorrect\"\n"), 3u) << log;
+
+    // The average is the logged times over the positions: the search time of a
+    // miss, the time to solution of a solved position.
+    static const std::regex timed("acs ([0-9.]+);[^\n]*c0 \"([A-Za-z ]+)\"(; c1 \"tts = ([0-9.]+)\")?\n");
+    double sum = 0, first = -1;
+    int lines = 0;
+    for (std::sregex_iterator it(log.begin(), log.end(), timed), end; it != end; ++it, ++lines) {
+        const double t = std::stod((*it)[(*it)[2] == "Incorrect" ? 1 : 4]);
+        if (first < 0) first = t;
+        sum += t;
+    }
+    ASSERT_EQ(lines, 5) << log;
+    ASSERT_GT(first, 0.05) << "the position before the stalemate took time";
+    std::smatch average;
+    ASSERT_TRUE(std::regex_search(out, average, std::regex("\nAverage Time To Solution = ([0-9.]+) sec\n")));
+    // Each logged time and the average are rounded to hundredths.
+    EXPECT_NEAR(std::stod(average[1]), sum / 5, 0.0101) << log;
+}
+
 TEST(EpdSuite, UnderAnInterfaceTheSuiteSearchesAsAtTheConsole) {
     TempFolder folder;
     write_file(folder.path("mates.epd"), read_file(DATA + "/mate_in_one.epd"));
