@@ -84,13 +84,13 @@ bool ask_settings(AnnotationSettings& s) {
            ask_range(s) && ask_number("Minimum Score Margin for Annotation (centipawns) : ", 0, 1000, &s.margin);
 }
 
-// Opens an output for appending unless the answer begins with "." (no file).
-// False when the input ended before the answer.
-bool ask_output(const char* prompt, const char* failure, FILE** out) {
+// Opens an output for appending unless the answer begins with "." (no file) or
+// names the PGN file being read. False when the input ended before the answer.
+bool ask_output(const char* prompt, const char* failure, FILE* games, const char* refusal, FILE** out) {
     char name[ANSWER_NAME_SIZE];
     *out = nullptr;
     if (!ask_text(prompt, name, ANSWER_NAME_MAX)) return false;
-    *out = open_output_file(name, "a", failure);
+    *out = open_output_file(name, "a", failure, {{games, refusal}});
     return true;
 }
 
@@ -318,12 +318,14 @@ void annotate_pgn_file() {
     AnnotationSettings s;
     FILE* log = nullptr;
     FILE* pgn = nullptr;
-    bool answered = ask_settings(s) && ask_output("Output Log File ('.' for none) : ", "Can't Open Log File %s!\n", &log);
+    bool answered = ask_settings(s) && ask_output("Output Log File ('.' for none) : ", "Can't Open Log File %s!\n",
+                                                  file, "Log File %s is the Input File!\n", &log);
     if (answered && log) {
         fprintf(log, "Annotation by Osvarin Zozu 11 ZQ\n");
         fprintf(log, "Time per Position = %d Second(s)\n", s.seconds);
     }
-    answered = answered && ask_output("Output PGN File ('.' for none) : ", "Can't Open Output File %s!\n", &pgn);
+    answered = answered && ask_output("Output PGN File ('.' for none) : ", "Can't Open Output File %s!\n", file,
+                                      "Output File %s is the Input File!\n", &pgn);
     if (!answered) {
         fclose(file);
         if (log) fclose(log);

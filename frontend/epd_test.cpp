@@ -22,6 +22,18 @@ constexpr int EPD_LINE_MAX = 259;
 
 GameSnapshot saved_game;
 
+// Clears what the run reads of a search. think searches no position without a
+// legal move (mate, stalemate, a side without its king) and leaves the figures of
+// the position before in place: they would be logged and timed for this one.
+void forget_last_search() {
+    iteration_depth = 0;
+    node_count = 0;
+    search_time_cs = 0;
+    pv_text[0] = '\0';
+    mate_found = 0;
+    best_move_time = 0;
+}
+
 }  // namespace
 
 int parse_epd_line(const char* line, char* position_text, EpdBestMoves best_moves, char* id) {
@@ -121,11 +133,15 @@ void run_epd_test(const char* file_name, int seconds) {
     if (asked) {
         char answer[ANSWER_NAME_SIZE];
         if (ask_text("Output Log File ('.' for none) : ", answer, ANSWER_NAME_MAX))
-            log = open_output_file(answer, "w", "Can't Open Output File %s!\n");
+            log = open_output_file(answer, "w", "Can't Open Output File %s!\n",
+                                   {{file, "Output File %s is the Input File!\n"}});
         else
             cancelled = true;
+        // Two streams writing one file from its start would overwrite each other.
         if (!cancelled && ask_text("Missed Positions File ('.' for none) : ", answer, ANSWER_NAME_MAX))
-            missed = open_output_file(answer, "w", "Can't Open Missed Positions File %s!\n");
+            missed = open_output_file(answer, "w", "Can't Open Missed Positions File %s!\n",
+                                      {{file, "Missed Positions File %s is the Input File!\n"},
+                                       {log, "Missed Positions File %s is the Log File!\n"}});
         else
             cancelled = true;
     }
@@ -169,6 +185,7 @@ void run_epd_test(const char* file_name, int seconds) {
         printf("ID = %s\nFEN = %s\n", id, position_text);
         print_board(game_position);
 
+        forget_last_search();
         const Move m = think();
 
         if (log) {

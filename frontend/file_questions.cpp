@@ -71,8 +71,16 @@ FILE* open_file_to_read(const char* name) {
     return file;
 }
 
-FILE* open_output_file(const char* name, const char* mode, const char* failure) {
+FILE* open_output_file(const char* name, const char* mode, const char* failure,
+                       std::initializer_list<OpenFile> open_files) {
     if (name[0] == '.') return nullptr;
+    // Asked before the file is opened: opening it for writing would already empty it.
+    for (const OpenFile& open : open_files) {
+        if (open.file && names_open_file(name, open.file)) {
+            printf(open.refusal, name);
+            return nullptr;
+        }
+    }
     FILE* file = fopen(name, mode);
     if (file) printf("%s Opened OK!\n", name);
     else printf(failure, name);

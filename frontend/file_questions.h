@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdio>
+#include <initializer_list>
 
 #include "platform/platform.h"
 
@@ -31,10 +32,20 @@ bool ask_yes_no(const char* prompt, bool* yes);
 bool ask_file_to_read(const char* heading, CandidateFiles kind, const char* extension, char* out);
 // Opens a file to read: "%s Loaded OK!\n", or "Can't Open File %s!\n" and nullptr.
 FILE* open_file_to_read(const char* name);
+// A file the command holds open (the input it reads, an output already opened)
+// that an output must not be, and the text (a format taking the output's name)
+// that refuses such an output. A null file is no file.
+struct OpenFile {
+    FILE* file;
+    const char* refusal;
+};
 // Opens an output file in the given fopen mode unless the name begins with "."
 // (no file, nullptr): "%s Opened OK!\n", or the failure text (a format taking the
-// name) and nullptr.
-FILE* open_output_file(const char* name, const char* mode, const char* failure);
+// name) and nullptr. A name of one of the open files gets its refusal and nullptr,
+// and the file is left untouched: written into while it is read it would grow
+// under its reader, or be emptied before it is read.
+FILE* open_output_file(const char* name, const char* mode, const char* failure,
+                       std::initializer_list<OpenFile> open_files = {});
 // Asks for a file as ask_file_to_read does and opens it as above; nullptr when the
 // input ended or the file could not be opened.
 FILE* ask_and_open_file(const char* heading, CandidateFiles kind, const char* extension, char* out);

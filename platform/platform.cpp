@@ -7,6 +7,7 @@
 #include <glob.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // ---- Clock -------------------------------------------------------------------
@@ -196,4 +197,10 @@ void list_candidate_files(CandidateFiles kind) {
         case CandidateFiles::BOOK: list_matching_files("*.dat"); break;
         case CandidateFiles::EPD: list_matching_files("*.epd"); break;
     }
+}
+
+bool names_open_file(const char* name, FILE* file) {
+    struct stat named, open_one;
+    if (stat(name, &named) != 0 || fstat(fileno(file), &open_one) != 0) return false;
+    return named.st_dev == open_one.st_dev && named.st_ino == open_one.st_ino;
 }

@@ -1,6 +1,7 @@
 // The small operating-system layer: clock, calendar, standard input shared between
 // line reads and the search's non-blocking poll, the shared random generator,
-// signals and file listing. Everything else in the engine is portable C++.
+// signals, file listing and file identity. Everything else in the engine is
+// portable C++.
 #pragma once
 
 #include <cstdio>
@@ -72,3 +73,7 @@ void list_matching_files(const char* pattern);
 // that no text a user typed ever reaches the listing.
 enum class CandidateFiles { PGN, BOOK, EPD };
 void list_candidate_files(CandidateFiles kind);
+// Whether the name names the very file the open stream reads or writes (the same
+// device and inode), however it is written: "x.pgn", "./x.pgn", a hard or symbolic
+// link. False when no file has that name.
+bool names_open_file(const char* name, FILE* file);

@@ -103,3 +103,30 @@ TEST(Platform, CandidateFileListingsUseFixedPatterns) {
     EXPECT_EQ(chdir(old_dir), 0);
     rmdir(tmpl);
 }
+
+TEST(Platform, AnOpenFileIsKnownByEveryNameItHas) {
+    char tmpl[] = "/tmp/osvarin-same-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::string dir = tmpl;
+    char old_dir[4096];
+    ASSERT_NE(getcwd(old_dir, sizeof old_dir), nullptr);
+    ASSERT_EQ(chdir(tmpl), 0);
+    fclose(fopen("games.pgn", "w"));
+    fclose(fopen("other.pgn", "w"));
+    ASSERT_EQ(link("games.pgn", "hard.pgn"), 0);
+    ASSERT_EQ(symlink("games.pgn", "soft.pgn"), 0);
+    FILE* open = fopen("games.pgn", "r");
+    ASSERT_NE(open, nullptr);
+    const struct {
+        std::string name;
+        bool same;
+    } cases[] = {
+        {"games.pgn", true},     {"./games.pgn", true}, {dir + "/games.pgn", true}, {"hard.pgn", true},
+        {"soft.pgn", true},      {"other.pgn", false},  {"absent.pgn", false},      {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(names_open_file(c.name.c_str(), open), c.same) << c.name;
+    fclose(open);
+    for (const char* n : {"games.pgn", "other.pgn", "hard.pgn", "soft.pgn"}) unlink(n);
+    EXPECT_EQ(chdir(old_dir), 0);
+    rmdir(tmpl);
+}

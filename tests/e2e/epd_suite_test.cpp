@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
 #include <string>
 
@@ -113,6 +114,95 @@ TEST(EpdSuite, EmptySuitesMissingFilesAndCancelledQuestions) {
     EXPECT_FALSE(run.timed_out);
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(run.out.find("Test Completed"), std::string::npos);
+}
+
+TEST(EpdSuite, NoOutputIsTheSuiteAndTheMissedPositionsAreNotTheLog) {
+    // Far more lines than a read buffer holds, all but the last no test; the test
+    // position has one legal move, which is not the best move given: it is missed.
+    std::string suite;
+    for (int i = 0; i < 5000; ++i)
+        suite += "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - id \"filler " + std::to_string(i) + "\";\n";
+    const std::string missed_line = "1r5k/8/8/8/8/8/8/K6r w - - bm Kb2; id \"one move\";";
+    suite += missed_line + "\n";
+    ASSERT_GT(suite.size(), 300000u);
+    TempFolder folder;
+    write_file(folder.path("suite.epd"), suite);
+    std::filesystem::create_hard_link(folder.path("suite.epd"), folder.path("link.epd"));
+    const std::string whole_path = folder.path("suite.epd");
+    const std::string log_prompt = "Output Log File ('.' for none) : ";
+    const std::string missed_prompt = "Missed Positions File ('.' for none) : ";
+    const struct {
+        std::string log, missed, answers;
+    } cases[] = {
+        {"suite.epd", ".", log_prompt + "Output File suite.epd is the Input File!\n" + missed_prompt},
+        {".", whole_path, log_prompt + missed_prompt + "Missed Positions File " + whole_path + " is the Input File!\n"},
+        {"link.epd", "link.epd",
+         log_prompt + "Output File link.epd is the Input File!\n" + missed_prompt +
+             "Missed Positions File link.epd is the Input File!\n"},
+        {"run.log", "run.log",
+         log_prompt + "run.log Opened OK!\n" + missed_prompt + "Missed Positions File run.log is the Log File!\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.log + " " + c.missed);
+        write_file(folder.path("suite.epd"), suite);   // the same file under both names
+        std::vector<std::string> replies =
+            console_replies({"test", "suite", c.log, c.missed, "1"}, nullptr, folder.options);
+        ASSERT_EQ(replies.size(), 3u);
+        EXPECT_NE(replies[1].find(c.answers + "Set Time Limit [1-3600s] : \n\nPosition 1 - White to play\n"),
+                  std::string::npos)
+            << replies[1];
+        EXPECT_NE(replies[1].find("\nCorrect : 0/1\n"), std::string::npos);
+        EXPECT_TRUE(read_file(folder.path("suite.epd")) == suite) << "the suite is left as it was";
+    }
+    // The log holds the log alone.
+    EXPECT_TRUE(std::regex_search(read_file(folder.path("run.log")),
+                                  std::regex("^1r5k/8/8/8/8/8/8/K6r w - -  acd [0-9]+; [^\n]*; c0 \"Incorrect\"\n"
+                                             "Test Summary;\nCorrect : 0/1\nAverage Time To Solution = [0-9.]+ sec\n"
+                                             "---END LOG---\n$")))
+        << read_file(folder.path("run.log"));
+}
+
+// A position without a legal move is not searched: its line shows no search and
+// adds nothing to the average, whatever the position before it took.
+TEST(EpdSuite, APositionWithoutALegalMoveIsLoggedAndTimedAsUnsearched) {
+    TempFolder folder;
+    write_file(folder.path("suite.epd"),
+               "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - bm Na3; id \"searched\";\n"
+               "k7/8/1Q6/8/8/8/8/7K b - - bm Ka7; id \"stalemate\";\n"
+               "R5k1/5ppp/8/8/8/8/8/6K1 b - - bm Kh8; id \"mated\";\n"
+               "8/8/8/8/8/8/8/R5K1 b - - bm Ka1; id \"no king\";\n"
+               "6k1/5ppp/8/8/8/8/8/R5K1 w - - bm Ra8#; id \"back rank\";\n");
+    std::vector<std::string> replies =
+        console_replies({"test", "suite", "run.log", ".", "1"}, nullptr, folder.options);
+    ASSERT_EQ(replies.size(), 3u);
+    const std::string& out = replies[1];
+    EXPECT_NE(out.find("You are in Stalemate!\n--Answer: Ka7    !! Incorrect !!\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("You are in Checkmate!\n--Answer: Kh8    !! Incorrect !!\n"), std::string::npos);
+    EXPECT_NE(out.find("Correct : 1/5\n"), std::string::npos);
+
+    const std::string log = read_file(folder.path("run.log"));
+    for (const char* unsearched : {"k7/8/1Q6/8/8/8/8/7K b - -  acd 0; acn 0; acs 0.00; bm Ka7; ce ",
+                                   "R5k1/5ppp/8/8/8/8/8/6K1 b - -  acd 0; acn 0; acs 0.00; bm Kh8; ce ",
+                                   "8/8/8/8/8/8/8/R5K1 b - -  acd 0; acn 0; acs 0.00; bm Ka1; ce "})
+        EXPECT_NE(log.find(unsearched), std::string::npos) << unsearched << "\n" << log;
+    EXPECT_EQ(count_of(log, "; pv ; c0 \"Incorrect\"\n"), 3u) << log;
+
+    // The average is the logged times over the positions: the search time of a
+    // miss, the time to solution of a solved position.
+    static const std::regex timed("acs ([0-9.]+);[^\n]*c0 \"([A-Za-z ]+)\"(; c1 \"tts = ([0-9.]+)\")?\n");
+    double sum = 0, first = -1;
+    int lines = 0;
+    for (std::sregex_iterator it(log.begin(), log.end(), timed), end; it != end; ++it, ++lines) {
+        const double t = std::stod((*it)[(*it)[2] == "Incorrect" ? 1 : 4]);
+        if (first < 0) first = t;
+        sum += t;
+    }
+    ASSERT_EQ(lines, 5) << log;
+    ASSERT_GT(first, 0.05) << "the position before the stalemate took time";
+    std::smatch average;
+    ASSERT_TRUE(std::regex_search(out, average, std::regex("\nAverage Time To Solution = ([0-9.]+) sec\n")));
+    // Each logged time and the average are rounded to hundredths.
+    EXPECT_NEAR(std::stod(average[1]), sum / 5, 0.0101) << log;
 }
 
 TEST(EpdSuite, UnderAnInterfaceTheSuiteSearchesAsAtTheConsole) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
 #include <regex>
 #include <string>
 
@@ -241,6 +242,51 @@ TEST(Annotate, UnderAnInterfaceItSearchesAsAtTheConsoleAndGivesTheModeBack) {
     EXPECT_NE(run.out.find("FEN is : " + START_KEY + "\n"), std::string::npos);
     // Back under the interface: its move gets the engine's reply.
     EXPECT_NE(run.out.find("\nmove ", annotated), std::string::npos) << run.out;
+}
+
+// Far more games than a read buffer holds, so a file written while it is read
+// would keep growing under its reader.
+std::string many_games(int count) {
+    std::string text;
+    for (int i = 1; i <= count; ++i)
+        text += "[Event \"Game " + std::to_string(i) + "\"]\n[White \"A\"]\n[Black \"B\"]\n[Result \"1-0\"]\n\n"
+                "1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 4. Ba4 Nf6 5. O-O Be7 1-0\n\n";
+    return text;
+}
+
+TEST(Annotate, NoOutputIsThePgnFileBeingRead) {
+    const std::string games = many_games(3000);
+    ASSERT_GT(games.size(), 300000u);
+    TempFolder folder;
+    write_file(folder.path("games.pgn"), games);
+    std::filesystem::create_hard_link(folder.path("games.pgn"), folder.path("link.pgn"));
+    const std::string whole_path = folder.path("games.pgn");
+    const struct {
+        std::string log, pgn, refusals;
+    } cases[] = {
+        {"games.pgn", ".",
+         "Output Log File ('.' for none) : Log File games.pgn is the Input File!\n"
+         "Output PGN File ('.' for none) : \nLoaded Game Number 1  :  "},
+        {".", whole_path,
+         "Output Log File ('.' for none) : Output PGN File ('.' for none) : "
+         "Output File " + whole_path + " is the Input File!\n\nLoaded Game Number 1  :  "},
+        {"link.pgn", "link.pgn",
+         "Output Log File ('.' for none) : Log File link.pgn is the Input File!\n"
+         "Output PGN File ('.' for none) : Output File link.pgn is the Input File!\n\nLoaded Game Number 1  :  "},
+    };
+    // Written into while it is read, the file would never end: the run is cut short.
+    folder.options.timeout_seconds = 30;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.log + " " + c.pgn);
+        write_file(folder.path("games.pgn"), games);   // the same file under both names
+        // Every move is skipped: the run only reads the games.
+        std::vector<std::string> replies =
+            console_replies({"annotate", "games", "1", "w", "100", "0", c.log, c.pgn}, nullptr, folder.options);
+        ASSERT_EQ(replies.size(), 3u);
+        EXPECT_NE(replies[1].find(c.refusals), std::string::npos) << replies[1].substr(0, 1000);
+        EXPECT_NE(replies[1].find("\nFile games.pgn Studied\nTotal Games Annotated : 3000\n"), std::string::npos);
+        EXPECT_TRUE(read_file(folder.path("games.pgn")) == games) << "the games are left as they were";
+    }
 }
 
 TEST(Annotate, BadFilesAndAnswers) {
