@@ -92,6 +92,12 @@ const char* read_placement(const char* p, int8_t* cells, int& white_king, int& b
                 ++p;
                 break;
             }
+            // A text that stops right after a rank's last square has not closed
+            // the board: that is what is wrong with it, not the number of files.
+            if (next == '\0') {
+                fen_error("BAD FEN - the text ends inside the board!\n");
+                return nullptr;
+            }
             if (file > 7) {
                 fen_error("BAD FEN - too many files!\n");
                 return nullptr;

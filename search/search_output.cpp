@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "board/notation.h"
 #include "board/tables.h"
 #include "frontend/settings.h"
 #include "search/alpha_beta.h"
@@ -104,7 +105,7 @@ void print_status_line() {
            root_legal_moves - root_move_index - 1, root_legal_moves);
 }
 
-void print_search_statistics(int score) {
+void print_search_statistics(int score, Position& root, Move chosen) {
     const int cs = get_elapsed_centiseconds();
     const int seconds = cs / 100;
     if (seconds > 999) printf("\nTime Taken : %d Seconds\n", seconds);
@@ -143,8 +144,16 @@ void print_search_statistics(int score) {
         printf("Move Ordering      : N/A\n");
 
     printf("Best Move = ");
-    const size_t first = strcspn(pv_text, " ");
-    fwrite(pv_text, 1, first, stdout);
+    if (pv_text[0] != '\0') {
+        const size_t first = strcspn(pv_text, " ");
+        fwrite(pv_text, 1, first, stdout);
+    } else if (chosen != NO_MOVE) {
+        // A search stopped before the root stored a move still answers with one
+        // (the best seen, else the first legal move): name that one.
+        char san[32];
+        *format_move_san(san, chosen, root) = '\0';
+        fputs(san, stdout);
+    }
     printf("\n");
     printf("Move Score = %d\n", score);
     if (easy_move) printf("(Easy Move)\n");

@@ -19,6 +19,8 @@ void print_search_line(int score, Position& pos);
 void print_search_line_fields(int score, int t, uint64_t main_nodes, uint64_t quiescence_nodes, Position& pos);
 // The principal variation of the position and a newline.
 void print_pv(Position& pos);
-void print_search_statistics(int score);
+// The statistics block after a console search of root; chosen is the move the
+// search answers with (NO_MOVE when it has none).
+void print_search_statistics(int score, Position& root, Move chosen);
 // "stat01: ..." for an analysing interface.
 void print_status_line();

@@ -313,7 +313,7 @@ Move think() {
     if (!line_printed) print_search_line(s, p);
     const int resigned = resignation_considered() ? maybe_resign(s) : 0;
     build_pv_string(p);
-    if (!protocol_mode) print_search_statistics(s);
+    if (!protocol_mode) print_search_statistics(s, p, result);
     if (input_code == INPUT_RESIGN) input_code = INPUT_STOP;
 
     // 16. Report and play: never from a pondering or analysing search.

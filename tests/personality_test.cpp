@@ -161,6 +161,34 @@ TEST_F(PersonalityTest, FileLinesSetParametersInEveryAcceptedForm) {
     EXPECT_EQ(out.substr(out.size() - 3), "OK\n");
 }
 
+TEST_F(PersonalityTest, ValuesBeyondTheIntRangeStopAtItsBounds) {
+    // A value too large or too small for an int is read as the nearer bound of the
+    // int range and then reset into the parameter's range, on every width alike.
+    struct Case {
+        const char* line;
+        int stored;
+        int given;   // the value the range message shows; 0 for no message
+    } cases[] = {
+        {"4294967297 ; draw_score\n", 50, 2147483647},
+        {"2147483648 ; draw_score\n", 50, 2147483647},
+        {"99999999999999999999999 ; draw_score\n", 50, 2147483647},
+        {"-4294967297 ; draw_score\n", -50, -2147483647 - 1},
+        {"-2147483649 ; draw_score\n", -50, -2147483647 - 1},
+        {"2147483647 ; draw_score\n", 50, 2147483647},
+        {"-2147483648 ; draw_score\n", -50, -2147483647 - 1},
+        {"17 ; draw_score\n", 17, 0},
+        {"  -23 ; draw_score\n", -23, 0},
+        {"+9 ; draw_score\n", 9, 0},
+    };
+    for (const Case& c : cases) {
+        std::string out = load_text(c.line);
+        EXPECT_EQ(draw_score, c.stored) << c.line;
+        const std::string message = range_message("draw_score", -50, 50, c.given, c.stored);
+        if (c.given != 0) EXPECT_NE(out.find(message), std::string::npos) << c.line << out;
+        else EXPECT_EQ(out.find("outside"), std::string::npos) << c.line << out;
+    }
+}
+
 TEST_F(PersonalityTest, BadEntriesAreReportedAndSkipped) {
     std::string out = load_text(
         "0 ; USE_NULL\n"

@@ -168,6 +168,31 @@ TEST_F(PositionTest, FenRejectedWithMessageAndPreviousPositionKept) {
     }
 }
 
+TEST_F(PositionTest, FenWhoseBoardTextEndsEarlySaysSo) {
+    // However the placement stops short, after a whole rank, after its '/', or
+    // inside a rank, the text has ended inside the board.
+    const char* cases[] = {
+        "8/8/8",
+        "rnbqkbnr/pppppppp/8",
+        "8/8/8/8/8/8/8",
+        "8/8/8/8/8/8/8/",
+        "8/8/8/8/8/8/8/7",
+        "8/8/8/8/8/8/8/8",
+        "4k3/8/8/8/8/8/8/4K3",
+        "4k3/8/8/8/8/8/8/4K",
+        "",
+    };
+    for (const char* fen : cases) {
+        Position pos{};
+        set_initial_position(pos);
+        Position before = pos;
+        bool ok = true;
+        EXPECT_EQ(parse_capturing(pos, fen, &ok), "BAD FEN - the text ends inside the board!\n") << fen;
+        EXPECT_FALSE(ok) << fen;
+        EXPECT_EQ(position_differences(pos, before), "") << fen;
+    }
+}
+
 TEST_F(PositionTest, FenNeverReadsOrWritesOutsideItsText) {
     // Texts that end early, ranks opening with '/' or a blank, and bytes outside
     // the placement characters are refused with the position kept.

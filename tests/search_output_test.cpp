@@ -154,7 +154,7 @@ TEST_F(ThinkingLine, StatisticsBlock) {
     first_move_fail_high_count = 9;
     easy_move = 1;
     testing::internal::CaptureStdout();
-    print_search_statistics(25);
+    print_search_statistics(25, root_, generated_move(root_, "e2e4"));
     const std::string out = testing::internal::GetCapturedStdout();
     const std::string expected = "Total Nodes Searched   : 45678  (12.4% Qui)\n"
                                  "Total Nodes Evaluated  : 3000\n"
@@ -179,11 +179,15 @@ TEST_F(ThinkingLine, StatisticsBlock) {
     pv_text[0] = '\0';
     easy_move = 0;
     testing::internal::CaptureStdout();
-    print_search_statistics(-7);
+    print_search_statistics(-7, root_, NO_MOVE);
     const std::string bare = testing::internal::GetCapturedStdout();
     EXPECT_NE(bare.find("Hash Probes (Hits) : 0  (0)\n"), std::string::npos);
     EXPECT_NE(bare.find("Move Ordering      : N/A\nBest Move = \nMove Score = -7\n"), std::string::npos);
     EXPECT_EQ(bare.find("Easy"), std::string::npos);
+    // A search stopped before the root stored a move names the move it answers with.
+    testing::internal::CaptureStdout();
+    print_search_statistics(-7, root_, generated_move(root_, "g1f3"));
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("\nBest Move = Nf3\nMove Score = -7\n"), std::string::npos);
     use_hash = 1;
 }
 

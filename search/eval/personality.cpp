@@ -1,8 +1,8 @@
 #include "search/eval/personality.h"
 
-#include <cstdlib>
 #include <cstring>
 
+#include "board/leading_number.h"
 #include "frontend/settings.h"
 #include "platform/platform.h"
 
@@ -434,7 +434,9 @@ bool apply_personality_line(const char* line) {
         printf("\nERROR reading personality.  Did not understand file entry %s\n", line);
         return false;
     }
-    int value = atoi(line);
+    // Read like atoi, but a value beyond the int range stops at its bound (and is
+    // then reset into the parameter's range), the same on every width.
+    int value = read_leading_number(line);
     clamp_parameter_value(value, *row);
     set_personality_param(*row, value);
     return true;

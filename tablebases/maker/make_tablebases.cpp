@@ -24,9 +24,18 @@ namespace {
 
 const char* const DEFAULT_CLASSES[] = {"knk", "kbk", "krk", "kqk", "kpk"};
 
+const char* const USAGE = "usage: make_tablebases [--compressed] [--block-bits N] [--results] DIR [CLASS ...]";
+
 int fail(const std::string& message) {
     fprintf(stderr, "make_tablebases: %s\n", message.c_str());
     return 1;
+}
+
+// A command line it cannot read: nothing is made, and the exit code tells a
+// mistyped call from a failed run.
+int usage_error() {
+    fail(USAGE);
+    return 2;
 }
 
 bool make_directory(const std::string& path) {
@@ -132,6 +141,9 @@ int main(int argc, char** argv) {
         else if (a == "--results") results = true;
         else if (a == "--encode") encode = true;
         else if (a == "--block-bits" && i + 1 < argc) options.block_bits = atoi(argv[++i]);
+        // An option it does not know (--help among them) would otherwise become the
+        // name of the folder it creates.
+        else if (a[0] == '-') return usage_error();
         else words.push_back(a);
     }
     if (options.block_bits < 1 || options.block_bits > 16) return fail("block bits must be 1..16");
@@ -139,8 +151,7 @@ int main(int argc, char** argv) {
         if (words.size() != 2) return fail("usage: make_tablebases --encode [--block-bits N] INPUT OUTPUT");
         return encode_file(words[0], words[1], options);
     }
-    if (words.empty())
-        return fail("usage: make_tablebases [--compressed] [--block-bits N] [--results] DIR [CLASS ...]");
+    if (words.empty()) return fail(USAGE);
     std::string dir = words[0];
     std::vector<std::string> classes(words.begin() + 1, words.end());
     if (classes.empty()) classes.assign(std::begin(DEFAULT_CLASSES), std::end(DEFAULT_CLASSES));

@@ -199,6 +199,19 @@ TEST(SearchPlay, ConsoleGoEndsWithAFinishedGame) {
     EXPECT_EQ(last_fen(mates.out), "R5k1/5ppp/8/8/8/8/5PPP/6K1 b - -");
 }
 
+TEST(SearchPlay, ConsoleSearchStoppedByEndedInputNamesItsMove) {
+    // Input has ended when the search first looks at it: the search stops before
+    // the root stored any move, and the statistics still name the move it chose.
+    static const std::regex start_move(R"(Best Move = ([a-h][34]|N[acfh]3)\n)");
+    for (const char* input : {"go\n", "st 30\ngo\n", "go\nstop\n", "analyze\n"}) {
+        EngineRun run = run_ok(input);
+        const size_t at = run.out.find("Best Move = ");
+        ASSERT_NE(at, std::string::npos) << input << run.out;
+        const std::string line = run.out.substr(at, run.out.find('\n', at) + 1 - at);
+        EXPECT_TRUE(std::regex_match(line, start_move)) << input << line;
+    }
+}
+
 TEST(SearchPlay, ConsoleAnalysisTakesMovesUndoAndExit) {
     EngineRun run = run_ok("analyze\ne4\n.\nundo\nd4\nexit\nfen\n");
     EXPECT_NE(run.out.find("Analyse mode: 'exit' to stop\n"), std::string::npos);

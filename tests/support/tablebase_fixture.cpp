@@ -48,16 +48,34 @@ std::string tablebase_plain_dir() { return build_tree() + "/tablebase_data/plain
 std::string tablebase_compressed_dir() { return build_tree() + "/tablebase_data/compressed"; }
 std::string tablebase_maker() { return build_tree() + "/tablebases/maker/make_tablebases"; }
 
-int run_tablebase_maker(const std::vector<std::string>& args) {
+int run_tablebase_maker(const std::vector<std::string>& args) { return run_tablebase_maker_in("", args, nullptr); }
+
+int run_tablebase_maker_in(const std::string& workdir, const std::vector<std::string>& args, std::string* err) {
     std::string program = tablebase_maker();
+    int err_pipe[2] = {-1, -1};
+    if (err && pipe(err_pipe) != 0) return -1;
     pid_t pid = fork();
     if (pid == 0) {
+        if (err) {
+            dup2(err_pipe[1], 2);
+            close(err_pipe[0]);
+            close(err_pipe[1]);
+        }
+        if (!workdir.empty() && chdir(workdir.c_str()) != 0) _exit(126);
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(program.c_str()));
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         execv(program.c_str(), argv.data());
         _exit(127);
+    }
+    if (err) {
+        close(err_pipe[1]);
+        err->clear();
+        char buffer[4096];
+        ssize_t got;
+        while (pid > 0 && (got = read(err_pipe[0], buffer, sizeof buffer)) > 0) err->append(buffer, static_cast<size_t>(got));
+        close(err_pipe[0]);
     }
     int status = 0;
     if (pid < 0 || waitpid(pid, &status, 0) < 0) return -1;

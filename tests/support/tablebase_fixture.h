@@ -17,6 +17,8 @@ std::string tablebase_compressed_dir();
 std::string tablebase_maker();
 // Runs make_tablebases with the given arguments; returns its exit code.
 int run_tablebase_maker(const std::vector<std::string>& args);
+// The same in the folder workdir, with what it wrote to standard error in *err.
+int run_tablebase_maker_in(const std::string& workdir, const std::vector<std::string>& args, std::string* err);
 
 std::string make_tablebase_temp_dir();
 void remove_tablebase_temp_dir(const std::string& dir);
