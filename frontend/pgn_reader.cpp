@@ -117,7 +117,14 @@ Move* read_pgn_game(FILE* file, int* result, int* count, int* elo, char* white_n
             if (getc(file) == '.') break;
             continue;
         }
-        if (c == '\n') continue;
+        if (is_blank(c)) continue;
+        // Exported games often carry a comment before the first move number, on
+        // its line or on lines of its own; read as tag lines, it would swallow the
+        // movetext, or start it at a "1." inside the comment.
+        if (c == '{') {
+            skip_comment(file);
+            continue;
+        }
         read_line_cut(file, line, PGN_LINE_MAX);
         upper_case(line);
         read_tag_line(line, result, &white_rating, &black_rating, white_name, black_name);

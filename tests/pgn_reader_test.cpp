@@ -129,6 +129,9 @@ TEST_F(PgnReader, MovetextForms) {
           "f6g7", "b8c6", "g7f8q"}},
         // The game ends at the next tag line.
         {"1. e4 e5\n[Event \"next\"]\n", {"e2e4", "e7e5"}},
+        // A comment before the first move number, on its line or on lines of its own.
+        {"{opening} 1. e4 e5 *", {"e2e4", "e7e5"}},
+        {"{after\n1. d4 the reply [d5]}\n\n1. e4 e5 *", {"e2e4", "e7e5"}},
     };
     for (const auto& c : cases) {
         ReadGame g = read_text(std::string("[Event \"x\"]\n\n") + c.movetext + "\n");
