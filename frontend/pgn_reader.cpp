@@ -60,13 +60,16 @@ bool skip_comment(FILE* file) {
 }
 
 // Skips a variation whose "(" has been read, with the variations nested in it;
-// brace comments inside are skipped whole, so their brackets do not count.
+// brace and rest-of-line comments inside are skipped whole, so their brackets do
+// not count.
 bool skip_variation(FILE* file) {
     int depth = 1;
     int c;
     while ((c = getc(file)) != EOF) {
         if (c == '{') {
             if (!skip_comment(file)) return false;
+        } else if (c == ';') {
+            skip_rest_of_line(file);
         } else if (c == '(') {
             ++depth;
         } else if (c == ')') {
@@ -125,6 +128,11 @@ Move* read_pgn_game(FILE* file, int* result, int* count, int* elo, char* white_n
             skip_comment(file);
             continue;
         }
+        // Nor is a rest-of-line comment a tag line, whatever quoted words it holds.
+        if (c == ';') {
+            skip_rest_of_line(file);
+            continue;
+        }
         read_line_cut(file, line, PGN_LINE_MAX);
         upper_case(line);
         read_tag_line(line, result, &white_rating, &black_rating, white_name, black_name);
@@ -152,6 +160,10 @@ Move* read_pgn_game(FILE* file, int* result, int* count, int* elo, char* white_n
             if (!skip_comment(file)) break;
             continue;
         }
+        if (c == ';') {
+            skip_rest_of_line(file);
+            continue;
+        }
         if (c == '(') {
             if (!skip_variation(file)) break;
             continue;
@@ -170,8 +182,8 @@ Move* read_pgn_game(FILE* file, int* result, int* count, int* elo, char* white_n
         }
         token[n] = '\0';
         // The character that ended the token goes with it (a check or mate sign),
-        // except a bracket that opens a comment or a variation.
-        if (next == '{' || next == '(') ungetc(next, file);
+        // except one that opens a comment or a variation.
+        if (next == '{' || next == '(' || next == ';') ungetc(next, file);
         if (next == '.') continue;   // a move number
         if (stored >= MAX_GAME_PLIES) continue;
         Move m = parse_scratch_move(token, pos);

@@ -132,6 +132,10 @@ TEST_F(PgnReader, MovetextForms) {
         // A comment before the first move number, on its line or on lines of its own.
         {"{opening} 1. e4 e5 *", {"e2e4", "e7e5"}},
         {"{after\n1. d4 the reply [d5]}\n\n1. e4 e5 *", {"e2e4", "e7e5"}},
+        // Rest-of-line comments: before the moves, right after a move, in a
+        // variation (where a closing bracket in them closes nothing).
+        {"; 1. d4 {\n1. e4 ; e5 is {best\ne5; (a)\n2. Nf3 (2. d4 ; not :)\nd5) Nc6 *",
+         {"e2e4", "e7e5", "g1f3", "b8c6"}},
     };
     for (const auto& c : cases) {
         ReadGame g = read_text(std::string("[Event \"x\"]\n\n") + c.movetext + "\n");
