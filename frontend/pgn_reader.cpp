@@ -152,6 +152,8 @@ Move* read_pgn_game(FILE* file, int* result, int* count, int* elo, char* white_n
         int c = getc(file);
         if (c == EOF) break;
         if (is_blank(c)) continue;
+        // Glyphs written in UTF-8 ("±", "∓") are skipped as "$" glyphs are.
+        if (c >= 128) continue;
         if (c == '[' || c == '#') {
             skip_rest_of_line(file);
             break;
@@ -185,6 +187,7 @@ Move* read_pgn_game(FILE* file, int* result, int* count, int* elo, char* white_n
         // except one that opens a comment or a variation.
         if (next == '{' || next == '(' || next == ';') ungetc(next, file);
         if (next == '.') continue;   // a move number
+        if (strcmp(token, "=") == 0) continue;   // a glyph of equality ("=", "=+", "=/+")
         if (stored >= MAX_GAME_PLIES) continue;
         Move m = parse_scratch_move(token, pos);
         if (m != NO_MOVE) {

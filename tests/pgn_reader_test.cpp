@@ -136,6 +136,8 @@ TEST_F(PgnReader, MovetextForms) {
         // variation (where a closing bracket in them closes nothing).
         {"; 1. d4 {\n1. e4 ; e5 is {best\ne5; (a)\n2. Nf3 (2. d4 ; not :)\nd5) Nc6 *",
          {"e2e4", "e7e5", "g1f3", "b8c6"}},
+        // Glyphs in UTF-8 and a lone "=" are skipped as "$" glyphs are.
+        {"1. e4 \u00b1 e5 = 2. Nf3 =+ Nc6\u2213 3. Bb5 =/\u221e *", {"e2e4", "e7e5", "g1f3", "b8c6", "f1b5"}},
     };
     for (const auto& c : cases) {
         ReadGame g = read_text(std::string("[Event \"x\"]\n\n") + c.movetext + "\n");
