@@ -25,13 +25,15 @@ const char* tag_value(const char* line) {
     return quote ? quote + 1 : nullptr;
 }
 
+// The value ends at the first quote that is not escaped: a tag value writes a
+// quote as \" and a backslash as \\. Any other backslash stands for itself.
 void read_tag_name(const char* line, char* name) {
     const char* value = tag_value(line);
     if (!value || !name) return;
     int n = 0;
-    while (value[n] && value[n] != '"' && n < PGN_NAME_SIZE - 1) {
-        name[n] = value[n];
-        ++n;
+    while (*value && *value != '"' && n < PGN_NAME_SIZE - 1) {
+        if (value[0] == '\\' && (value[1] == '"' || value[1] == '\\')) ++value;
+        name[n++] = *value++;
     }
     name[n] = '\0';
 }

@@ -106,6 +106,27 @@ TEST_F(PgnReader, NamesAreUpperCasedCutToTheirBufferAndKeptWhenATagIsMissing) {
     fclose(f);
 }
 
+TEST_F(PgnReader, ANameReadsEscapedQuotesAndBackslashes) {
+    std::string many_quotes;
+    for (int i = 0; i < 300; ++i) many_quotes += R"(\")";
+    const struct {
+        std::string value, name;
+    } cases[] = {
+        {R"(Anna \"The Rook\" Smith)", R"(ANNA "THE ROOK" SMITH)"},
+        {R"(C:\\Engines\\)", R"(C:\ENGINES\)"},   // an escaped backslash before the closing quote
+        {R"(a\b \ c)", R"(A\B \ C)"},           // a backslash that escapes nothing stays
+        {many_quotes, std::string(PGN_NAME_SIZE - 1, '"')},   // cut to fit as it is read
+    };
+    for (const auto& c : cases) {
+        FILE* f = file_with("[White \"" + c.value + "\"]\n[Black \"" + c.value + "\"]\n\n1. d4 *\n");
+        char white[PGN_NAME_SIZE] = "", black[PGN_NAME_SIZE] = "";
+        EXPECT_TRUE(read_one(f, white, black).found) << c.value;
+        EXPECT_EQ(white, c.name) << c.value;
+        EXPECT_EQ(black, c.name) << c.value;
+        fclose(f);
+    }
+}
+
 TEST_F(PgnReader, MovetextForms) {
     const struct {
         const char* movetext;
