@@ -169,6 +169,44 @@ TEST_F(PgnReader, MovetextForms) {
     }
 }
 
+// A file as GUIs and databases write them: comments before the first move number,
+// rest-of-line comments, glyphs in UTF-8 and "=", and tag values holding escaped
+// quotes and backslashes.
+TEST_F(PgnReader, EveryGameOfAnExportedFileIsRead) {
+    const struct {
+        int result, elo, count;
+        const char* white;
+        const char* black;
+        const char* first_move;
+        const char* last_move;
+    } games[] = {
+        {PGN_WHITE_WON, 2450, 6, "ANNA \"THE ROOK\" SMITH", "C:\\ENGINES\\", "e2e4", "a7a6"},
+        {PGN_BLACK_WON, 2380, 6, "BO", "CY", "d2d4", "g8f6"},
+        {PGN_OTHER_RESULT, 0, 5, "DEE", "EVE", "c2c4", "g2g3"},
+        {PGN_OTHER_RESULT, 0, 14, "FAY", "GUS", "e2e4", "f8e7"},
+        {PGN_BLACK_WON, 0, 4, "HAL", "IVY", "f2f3", "d8h4"},
+    };
+    FILE* f = fopen(OSVARIN_TEST_DATA_DIR "/exported_games.pgn", "r");
+    ASSERT_NE(f, nullptr);
+    char white[PGN_NAME_SIZE] = "", black[PGN_NAME_SIZE] = "";
+    int number = 0;
+    for (const auto& expected : games) {
+        SCOPED_TRACE("game " + std::to_string(++number));
+        ReadGame g = read_one(f, white, black);
+        ASSERT_TRUE(g.found) << g.out << g.err;
+        EXPECT_EQ(g.result, expected.result);
+        EXPECT_EQ(g.elo, expected.elo);
+        EXPECT_EQ(g.count, expected.count);
+        EXPECT_STREQ(white, expected.white);
+        EXPECT_STREQ(black, expected.black);
+        EXPECT_EQ(g.moves.front(), expected.first_move);
+        EXPECT_EQ(g.moves.back(), expected.last_move);
+        EXPECT_EQ(g.out + g.err, "");
+    }
+    EXPECT_TRUE(feof(f));
+    fclose(f);
+}
+
 TEST_F(PgnReader, AGameEndsTheFileAtItsFirstFault) {
     ReadGame g = read_text("[Event \"x\"]\n\n1. e4 } e5 *\n");
     EXPECT_FALSE(g.found);
