@@ -108,6 +108,17 @@ void report(FILE* log, const char* text) {
     if (log) fputs(text, log);
 }
 
+// A tag line whose value has its quotes and backslashes escaped, so that the
+// reader gets back the value it read.
+void write_pgn_tag(FILE* pgn, const char* tag, const char* value) {
+    fprintf(pgn, "[%s \"", tag);
+    for (; *value; ++value) {
+        if (*value == '"' || *value == '\\') fputc('\\', pgn);
+        fputc(*value, pgn);
+    }
+    fprintf(pgn, "\"]\n");
+}
+
 void write_pgn_header(FILE* pgn, int game_number, const char* white, const char* black, int result,
                       const AnnotationSettings& s) {
     char date[16];
@@ -115,8 +126,8 @@ void write_pgn_header(FILE* pgn, int game_number, const char* white, const char*
     fprintf(pgn, "[Event \"Annotated Game\"]\n");
     fprintf(pgn, "[Date \"%s\"]\n", date);
     fprintf(pgn, "[Number \"%d\"]\n", game_number);
-    fprintf(pgn, "[White \"%s\"]\n", white);
-    fprintf(pgn, "[Black \"%s\"]\n", black);
+    write_pgn_tag(pgn, "White", white);
+    write_pgn_tag(pgn, "Black", black);
     fprintf(pgn, "[Result \"%s\"]\n", result_text(result));
     fprintf(pgn, "[Annotator \"Osvarin Zozu 11 ZQ\"]\n");
     fprintf(pgn, "{Annotating for ");

@@ -25,13 +25,15 @@ const char* tag_value(const char* line) {
     return quote ? quote + 1 : nullptr;
 }
 
+// The value ends at the first quote that is not escaped: a tag value writes a
+// quote as \" and a backslash as \\. Any other backslash stands for itself.
 void read_tag_name(const char* line, char* name) {
     const char* value = tag_value(line);
     if (!value || !name) return;
     int n = 0;
-    while (value[n] && value[n] != '"' && n < PGN_NAME_SIZE - 1) {
-        name[n] = value[n];
-        ++n;
+    while (*value && *value != '"' && n < PGN_NAME_SIZE - 1) {
+        if (value[0] == '\\' && (value[1] == '"' || value[1] == '\\')) ++value;
+        name[n++] = *value++;
     }
     name[n] = '\0';
 }
@@ -60,13 +62,16 @@ bool skip_comment(FILE* file) {
 }
 
 // Skips a variation whose "(" has been read, with the variations nested in it;
-// brace comments inside are skipped whole, so their brackets do not count.
+// brace and rest-of-line comments inside are skipped whole, so their brackets do
+// not count.
 bool skip_variation(FILE* file) {
     int depth = 1;
     int c;
     while ((c = getc(file)) != EOF) {
         if (c == '{') {
             if (!skip_comment(file)) return false;
+        } else if (c == ';') {
+            skip_rest_of_line(file);
         } else if (c == '(') {
             ++depth;
         } else if (c == ')') {
@@ -117,7 +122,19 @@ Move* read_pgn_game(FILE* file, int* result, int* count, int* elo, char* white_n
             if (getc(file) == '.') break;
             continue;
         }
-        if (c == '\n') continue;
+        if (is_blank(c)) continue;
+        // Exported games often carry a comment before the first move number, on
+        // its line or on lines of its own; read as tag lines, it would swallow the
+        // movetext, or start it at a "1." inside the comment.
+        if (c == '{') {
+            skip_comment(file);
+            continue;
+        }
+        // Nor is a rest-of-line comment a tag line, whatever quoted words it holds.
+        if (c == ';') {
+            skip_rest_of_line(file);
+            continue;
+        }
         read_line_cut(file, line, PGN_LINE_MAX);
         upper_case(line);
         read_tag_line(line, result, &white_rating, &black_rating, white_name, black_name);
@@ -137,12 +154,18 @@ Move* read_pgn_game(FILE* file, int* result, int* count, int* elo, char* white_n
         int c = getc(file);
         if (c == EOF) break;
         if (is_blank(c)) continue;
+        // Glyphs written in UTF-8 ("±", "∓") are skipped as "$" glyphs are.
+        if (c >= 128) continue;
         if (c == '[' || c == '#') {
             skip_rest_of_line(file);
             break;
         }
         if (c == '{') {
             if (!skip_comment(file)) break;
+            continue;
+        }
+        if (c == ';') {
+            skip_rest_of_line(file);
             continue;
         }
         if (c == '(') {
@@ -163,9 +186,10 @@ Move* read_pgn_game(FILE* file, int* result, int* count, int* elo, char* white_n
         }
         token[n] = '\0';
         // The character that ended the token goes with it (a check or mate sign),
-        // except a bracket that opens a comment or a variation.
-        if (next == '{' || next == '(') ungetc(next, file);
+        // except one that opens a comment or a variation.
+        if (next == '{' || next == '(' || next == ';') ungetc(next, file);
         if (next == '.') continue;   // a move number
+        if (strcmp(token, "=") == 0) continue;   // a glyph of equality ("=", "=+", "=/+")
         if (stored >= MAX_GAME_PLIES) continue;
         Move m = parse_scratch_move(token, pos);
         if (m != NO_MOVE) {

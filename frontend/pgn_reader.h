@@ -21,8 +21,9 @@ constexpr int PGN_NAME_SIZE = 272;
 // with their number in *count, or nullptr at the end of the file, for a game
 // without moves, and after an illegal move or a stray closing bracket (which the
 // callers take as the end of the file). *elo is the winner's rating, or the smaller
-// rating for a game without a winner. The names (upper-cased) are written only
-// when a buffer of PGN_NAME_SIZE bytes is given and the game has that tag.
+// rating for a game without a winner. The names (upper-cased, an escaped quote or
+// backslash read as itself) are written only when a buffer of PGN_NAME_SIZE bytes
+// is given and the game has that tag.
 Move* read_pgn_game(FILE* file, int* result, int* count, int* elo, char* white_name, char* black_name);
 
 // The initial position on a scratch position, leaving the game record alone

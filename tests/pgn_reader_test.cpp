@@ -106,6 +106,27 @@ TEST_F(PgnReader, NamesAreUpperCasedCutToTheirBufferAndKeptWhenATagIsMissing) {
     fclose(f);
 }
 
+TEST_F(PgnReader, ANameReadsEscapedQuotesAndBackslashes) {
+    std::string many_quotes;
+    for (int i = 0; i < 300; ++i) many_quotes += R"(\")";
+    const struct {
+        std::string value, name;
+    } cases[] = {
+        {R"(Anna \"The Rook\" Smith)", R"(ANNA "THE ROOK" SMITH)"},
+        {R"(C:\\Engines\\)", R"(C:\ENGINES\)"},   // an escaped backslash before the closing quote
+        {R"(a\b \ c)", R"(A\B \ C)"},           // a backslash that escapes nothing stays
+        {many_quotes, std::string(PGN_NAME_SIZE - 1, '"')},   // cut to fit as it is read
+    };
+    for (const auto& c : cases) {
+        FILE* f = file_with("[White \"" + c.value + "\"]\n[Black \"" + c.value + "\"]\n\n1. d4 *\n");
+        char white[PGN_NAME_SIZE] = "", black[PGN_NAME_SIZE] = "";
+        EXPECT_TRUE(read_one(f, white, black).found) << c.value;
+        EXPECT_EQ(white, c.name) << c.value;
+        EXPECT_EQ(black, c.name) << c.value;
+        fclose(f);
+    }
+}
+
 TEST_F(PgnReader, MovetextForms) {
     const struct {
         const char* movetext;
@@ -129,6 +150,15 @@ TEST_F(PgnReader, MovetextForms) {
           "f6g7", "b8c6", "g7f8q"}},
         // The game ends at the next tag line.
         {"1. e4 e5\n[Event \"next\"]\n", {"e2e4", "e7e5"}},
+        // A comment before the first move number, on its line or on lines of its own.
+        {"{opening} 1. e4 e5 *", {"e2e4", "e7e5"}},
+        {"{after\n1. d4 the reply [d5]}\n\n1. e4 e5 *", {"e2e4", "e7e5"}},
+        // Rest-of-line comments: before the moves, right after a move, in a
+        // variation (where a closing bracket in them closes nothing).
+        {"; 1. d4 {\n1. e4 ; e5 is {best\ne5; (a)\n2. Nf3 (2. d4 ; not :)\nd5) Nc6 *",
+         {"e2e4", "e7e5", "g1f3", "b8c6"}},
+        // Glyphs in UTF-8 and a lone "=" are skipped as "$" glyphs are.
+        {"1. e4 \u00b1 e5 = 2. Nf3 =+ Nc6\u2213 3. Bb5 =/\u221e *", {"e2e4", "e7e5", "g1f3", "b8c6", "f1b5"}},
     };
     for (const auto& c : cases) {
         ReadGame g = read_text(std::string("[Event \"x\"]\n\n") + c.movetext + "\n");
@@ -137,6 +167,44 @@ TEST_F(PgnReader, MovetextForms) {
         EXPECT_EQ(g.count, static_cast<int>(c.moves.size()));
         EXPECT_EQ(g.out + g.err, "") << c.movetext;
     }
+}
+
+// A file as GUIs and databases write them: comments before the first move number,
+// rest-of-line comments, glyphs in UTF-8 and "=", and tag values holding escaped
+// quotes and backslashes.
+TEST_F(PgnReader, EveryGameOfAnExportedFileIsRead) {
+    const struct {
+        int result, elo, count;
+        const char* white;
+        const char* black;
+        const char* first_move;
+        const char* last_move;
+    } games[] = {
+        {PGN_WHITE_WON, 2450, 6, "ANNA \"THE ROOK\" SMITH", "C:\\ENGINES\\", "e2e4", "a7a6"},
+        {PGN_BLACK_WON, 2380, 6, "BO", "CY", "d2d4", "g8f6"},
+        {PGN_OTHER_RESULT, 0, 5, "DEE", "EVE", "c2c4", "g2g3"},
+        {PGN_OTHER_RESULT, 0, 14, "FAY", "GUS", "e2e4", "f8e7"},
+        {PGN_BLACK_WON, 0, 4, "HAL", "IVY", "f2f3", "d8h4"},
+    };
+    FILE* f = fopen(OSVARIN_TEST_DATA_DIR "/exported_games.pgn", "r");
+    ASSERT_NE(f, nullptr);
+    char white[PGN_NAME_SIZE] = "", black[PGN_NAME_SIZE] = "";
+    int number = 0;
+    for (const auto& expected : games) {
+        SCOPED_TRACE("game " + std::to_string(++number));
+        ReadGame g = read_one(f, white, black);
+        ASSERT_TRUE(g.found) << g.out << g.err;
+        EXPECT_EQ(g.result, expected.result);
+        EXPECT_EQ(g.elo, expected.elo);
+        EXPECT_EQ(g.count, expected.count);
+        EXPECT_STREQ(white, expected.white);
+        EXPECT_STREQ(black, expected.black);
+        EXPECT_EQ(g.moves.front(), expected.first_move);
+        EXPECT_EQ(g.moves.back(), expected.last_move);
+        EXPECT_EQ(g.out + g.err, "");
+    }
+    EXPECT_TRUE(feof(f));
+    fclose(f);
 }
 
 TEST_F(PgnReader, AGameEndsTheFileAtItsFirstFault) {

@@ -289,6 +289,51 @@ TEST(Annotate, NoOutputIsThePgnFileBeingRead) {
     }
 }
 
+// A file as GUIs and databases write them (comments before the first move number,
+// rest-of-line comments, glyphs in UTF-8 and "=", escaped quotes in tag values):
+// STUDY and ANNOTATE read all of its games, and the annotated games keep the
+// escapes, so that they read back the same.
+TEST(StudyAnnotate, ReadEveryGameOfAnExportedFile) {
+    TempFolder folder({{"exported.pgn", read_file(DATA + "/exported_games.pgn")}});
+    // Annotating from move 1000 on skips every move: nothing is searched.
+    std::vector<std::string> replies = console_replies(
+        {"study", "exported", "10", "0", "1", "y", "n", "n",
+         "annotate", "exported", "1", "a", "1000", "0", ".", "notes.pgn",
+         "annotate", "notes", "1", "a", "1000", "0", ".", "again.pgn"},
+        nullptr, folder.options);
+    ASSERT_EQ(replies.size(), 5u);
+    EXPECT_NE(replies[1].find("Studying .....\nFile exported.pgn Studied\nTotal Games         : 5\n"
+                              "Total New Positions : 4\nTotal New Moves     : 1\n"),
+              std::string::npos)
+        << replies[1];
+
+    const char* games[] = {"1  :  6 Moves, Winner = White", "2  :  6 Moves, Winner = Black",
+                           "3  :  5 Moves, Winner = Drawn", "4  :  14 Moves, Winner = Drawn",
+                           "5  :  4 Moves, Winner = Black"};
+    for (const char* game : games) {
+        EXPECT_NE(replies[2].find(std::string("\nLoaded Game Number ") + game + "  \n"), std::string::npos)
+            << game << "\n" << replies[2];
+    }
+    EXPECT_NE(replies[2].find("\nFile exported.pgn Studied\nTotal Games Annotated : 5\n"), std::string::npos);
+    EXPECT_NE(replies[3].find("\nFile notes.pgn Studied\nTotal Games Annotated : 5\n"), std::string::npos)
+        << replies[3];
+
+    const std::string notes = read_file(folder.path("notes.pgn"));
+    EXPECT_NE(notes.find("[Number \"1\"]\n"
+                         R"([White "ANNA \"THE ROOK\" SMITH"])" "\n"
+                         R"([Black "C:\\ENGINES\\"])" "\n"
+                         "[Result \"1-0\"]\n"),
+              std::string::npos)
+        << notes;
+    EXPECT_NE(notes.find("\n\n1. e4 c5 2. Nf3 d6 3. d4 cxd4 4. Nxd4 Nf6 5. Nc3 a6 \n"
+                         "6. Be2 e5 7. Nb3 Be7  1/2-1/2\n\n"),
+              std::string::npos)
+        << notes;
+    // The second annotation, of the first one's output, writes the same games.
+    const std::regex date("\\[Date \"[^\"]*\"\\]\n");
+    EXPECT_EQ(std::regex_replace(read_file(folder.path("again.pgn")), date, ""), std::regex_replace(notes, date, ""));
+}
+
 TEST(Annotate, BadFilesAndAnswers) {
     Folder folder;
     write_file(folder.path("broken.pgn"), "[Event \"x\"]\n\n1. e4 Ke7 2. Kz9 *\n");
