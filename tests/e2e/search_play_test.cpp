@@ -200,10 +200,11 @@ TEST(SearchPlay, ConsoleGoEndsWithAFinishedGame) {
 }
 
 TEST(SearchPlay, ConsoleSearchStoppedByEndedInputNamesItsMove) {
-    // Input has ended when the search first looks at it: the search stops before
-    // the root stored any move, and the statistics still name the move it chose.
+    // Ended input, or a stop word, is what the console analysis meets when it first
+    // looks at its input: the search stops before the root stored any move, and the
+    // statistics still name the move it chose.
     static const std::regex start_move(R"(Best Move = ([a-h][34]|N[acfh]3)\n)");
-    for (const char* input : {"go\n", "st 30\ngo\n", "go\nstop\n", "analyze\n"}) {
+    for (const char* input : {"analyze\n", "analyze\nstop\n", "analyze\nexit\n", "sd 2\nanalyze\n"}) {
         EngineRun run = run_ok(input);
         const size_t at = run.out.find("Best Move = ");
         ASSERT_NE(at, std::string::npos) << input << run.out;
