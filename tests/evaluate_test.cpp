@@ -2,13 +2,18 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "board/attacks.h"
+#include "board/movegen.h"
 #include "board/position.h"
 #include "board/tables.h"
 #include "frontend/settings.h"
 #include "platform/platform.h"
+#include "search/eval/eval_helpers.h"
 #include "search/eval/evaluate.h"
 #include "search/eval/fast_eval.h"
+#include "search/eval/pawns.h"
 #include "search/eval/personality.h"
 #include "support/eval_positions.h"
 
@@ -62,19 +67,211 @@ int full_window(const char* fen) {
 
 TEST_F(Evaluate, StartPositionIsEven) { EXPECT_EQ(full_window(POSITIONS[0]), 0); }
 
+// The colour asymmetries that the evaluation has by design. Each is recognised as
+// narrowly as it can be, so that the mirror tests leave a position out only where
+// one of them can tip the score; any other difference between a position and its
+// colour mirror is a fault. Two more are kept out by the settings of those tests:
+// a known draw is valued for the side to move of the game record whichever
+// colour's version is evaluated (so the draw score is 0 there), and the noise of
+// the lower skill levels (skill 10 there).
+enum Asymmetry { NO_ASYMMETRY, KINGS_ALONE, ROOK_PAWN_TEMPO, EXCHANGE_ORDER, ASYMMETRY_KINDS };
+const char* const ASYMMETRY_NAMES[ASYMMETRY_KINDS] = {
+    "none", "square reached by the two kings alone", "rook-pawn tempo", "exchange attacker order"};
+
+// An empty square next to both kings and attacked by nothing else counts as held
+// by White in either colour's version of the position (stages 0 to 3, where the
+// space term runs), so the two scores keep the space values of both squares.
+// Reads game_stage of the evaluation just made of pos.
+bool kings_alone_reach_an_empty_square(const Position& pos) {
+    const int stage = pos.game_stage;
+    if (stage >= 4) return false;
+    const Square wk = pos.white_king_square;
+    const Square bk = pos.black_king_square;
+    const Bitboard kings = square_bit[wk] | square_bit[bk];
+    for (Bitboard shared = king_attacks[wk] & king_attacks[bk] & ~pos.occupied; shared;) {
+        const Square sq = pop_lowest_square(shared);
+        if (find_attackers(pos, sq) == kings &&
+            space_defended_table[stage][sq] + space_defended_table[stage][square_mirror[sq]] != 0)
+            return true;
+    }
+    return false;
+}
+
+// The rook-pawn test of the can-win flags takes the tempo off the White king's
+// distance to the promotion corner for both colours, where a side's own move
+// would count for its own king. For a side whose test is reached at all, the two
+// readings part when its king is one step further from the corner than the enemy
+// king with that side to move, or equally far with the enemy to move. Reads
+// unstoppable_passers of the evaluation just made of pos.
+bool rook_pawn_tempo_decides(const Position& pos) {
+    if (pos.white_rooks | pos.black_rooks | pos.white_queens | pos.black_queens) return false;
+    for (int side : {WHITE, BLACK}) {
+        const SideSets own = side_sets(pos, side);
+        const int material = side == WHITE ? pos.white_material : pos.black_material;
+        const int piece_points = material - count_bits(own.pawns);
+        if (material == 0 || !(piece_points < 3 || (piece_points == 3 && own.pawns != 0))) continue;
+        if (own.knights != 0 || own.pawns == 0 || (own.pawns & non_rook_files) != 0) continue;
+        const bool a_file = (own.pawns & file_mask[0]) != 0;
+        const bool h_file = (own.pawns & file_mask[7]) != 0;
+        if ((a_file && h_file) || (own.pawns & unstoppable_passers) != 0) continue;
+        const Square corner = side == WHITE ? (a_file ? 0 : 7) : (a_file ? 56 : 63);
+        const Bitboard corner_colour = (light_squares & square_bit[corner]) ? light_squares : dark_squares;
+        if ((own.bishops & corner_colour) != 0) continue;
+        const Square enemy_king = side == WHITE ? pos.black_king_square : pos.white_king_square;
+        const int lead = king_distance[own.king][corner] - king_distance[enemy_king][corner];
+        if (lead == (pos.side_to_move == side ? 1 : 0)) return true;
+    }
+    return false;
+}
+
+// Two pieces of one kind and colour that can take part in an exchange on sq.
+bool tied_attackers(const Position& pos, Square sq) {
+    for (int side : {WHITE, BLACK}) {
+        const SideSets own = side_sets(pos, side);
+        const Bitboard pawns = own.pawns & (side == WHITE ? white_pawn_attackers[sq] : black_pawn_attackers[sq]);
+        if (count_bits(pawns) > 1 || count_bits(own.knights & knight_attacks[sq]) > 1 ||
+            count_bits(own.bishops & bishop_lines[sq]) > 1 || count_bits(own.rooks & rook_lines[sq]) > 1 ||
+            count_bits(own.queens & queen_lines[sq]) > 1)
+            return true;
+    }
+    return false;
+}
+
+// The exchange evaluator takes, among attackers of one kind, the one on the lowest
+// square first; turning the board over turns that order round, which can uncover a
+// hidden slider at another moment of the exchange. The evaluation asks it about
+// knight and rook moves (the trap tests) and about passers promoting; a position
+// counts here when one of those exchanges has tied attackers and comes out
+// otherwise than its mirror's. An exchange that differs without tied attackers is
+// not excused.
+bool exchange_order_decides(const Position& pos, const Position& mirror) {
+    auto differs = [&](Square from, Square to, int promoted) {
+        return evaluate_exchange(pos, from, to, promoted) !=
+                   evaluate_exchange(mirror, square_mirror[from], square_mirror[to], promoted) &&
+               tied_attackers(pos, to);
+    };
+    for (Bitboard set = pos.occupied; set;) {
+        const Square sq = pop_lowest_square(set);
+        const int piece = pos.board[sq];
+        const Bitboard own = piece > 0 ? pos.white_pieces : pos.black_pieces;
+        Bitboard targets = 0;
+        if (abs_piece(piece) == PIECE_KNIGHT) targets = knight_attacks[sq] & ~own;
+        if (abs_piece(piece) == PIECE_ROOK) targets = rook_attacks_from(pos, sq) & ~own;
+        while (targets) {
+            if (differs(sq, pop_lowest_square(targets), 0)) return true;
+        }
+        if (piece == PIECE_PAWN && (sq >> 3) == 1 && pos.board[sq - 8] == 0 && differs(sq, sq - 8, PIECE_QUEEN))
+            return true;
+        if (piece == -PIECE_PAWN && (sq >> 3) == 6 && pos.board[sq + 8] == 0 && differs(sq, sq + 8, PIECE_QUEEN))
+            return true;
+    }
+    return false;
+}
+
+// position_from_fen without its capture of the error stream, which costs more than
+// the evaluation itself; these texts come from the position writer.
+Position parsed(const std::string& fen) {
+    Position pos{};
+    set_initial_position(pos);
+    EXPECT_TRUE(parse_fen(pos, fen.c_str(), false)) << fen;
+    return pos;
+}
+
+struct MirrorScores {
+    int score;           // of the position
+    int mirrored;        // of its colour mirror
+    int stage;           // -1 for a known draw, which is decided before the stage
+    Asymmetry named;     // the first named asymmetry that applies
+};
+
+MirrorScores score_with_mirror(const std::string& fen) {
+    Position pos = parsed(fen);
+    Position mirror = parsed(mirrored_fen(fen.c_str()));
+    MirrorScores r{evaluate_position(pos, -FULL, FULL), 0, -1, NO_ASYMMETRY};
+    // The tests read what this evaluation left behind, before the mirror's
+    // evaluation rewrites it.
+    if (!is_drawish_material(pos)) {
+        r.stage = pos.game_stage;
+        if (kings_alone_reach_an_empty_square(pos)) r.named = KINGS_ALONE;
+        else if (rook_pawn_tempo_decides(pos)) r.named = ROOK_PAWN_TEMPO;
+        else if (exchange_order_decides(pos, mirror)) r.named = EXCHANGE_ORDER;
+    }
+    r.mirrored = evaluate_position(mirror, -FULL, FULL);
+    return r;
+}
+
 TEST_F(Evaluate, ColourMirroredPositionsScoreTheNegation) {
-    // Terms that favour one colour by design, kept out of these positions:
-    // - an empty square attacked by the two kings alone counts as held by White;
-    // - the tempo of the rook-pawn draw test is taken off the White king's
-    //   distance for both colours;
-    // - a known draw is valued for the side to move of the game record;
-    // - the exchange evaluator (knight and rook trap tests) takes the attacker of
-    //   one kind on the lowest square first, which can uncover an x-ray in one
-    //   colour's version of a position and not in the other's;
-    // - the skill noise (skill 10 here).
+    ValueGuard<int> draw(draw_score, 0);
+    ValueGuard<int> skill(current_skill, 10);
     for (const char* fen : POSITIONS) {
-        const std::string mirror = mirrored_fen(fen);
-        EXPECT_EQ(full_window(fen), -full_window(mirror.c_str())) << fen << "  /  " << mirror;
+        const MirrorScores r = score_with_mirror(fen);
+        EXPECT_EQ(r.named, NO_ASYMMETRY) << fen;
+        EXPECT_EQ(r.score, -r.mirrored) << fen << "  /  " << mirrored_fen(fen);
+    }
+}
+
+TEST_F(Evaluate, RandomGamePositionsScoreTheNegationOfTheirMirror) {
+    ValueGuard<int> draw(draw_score, 0);
+    ValueGuard<int> skill(current_skill, 10);
+    const int count = 8000;
+    const std::vector<std::string> fens = random_game_positions(0x6F73766172696E, count);
+    ASSERT_EQ(static_cast<int>(fens.size()), count);
+    int by_stage[6] = {};
+    int known_draws = 0;
+    int left_out[ASYMMETRY_KINDS] = {};
+    int mismatches = 0;
+    for (const std::string& fen : fens) {
+        const MirrorScores r = score_with_mirror(fen);
+        if (r.stage < 0) ++known_draws;
+        else ++by_stage[r.stage];
+        if (r.named != NO_ASYMMETRY) {
+            ++left_out[r.named];
+            continue;
+        }
+        if (r.score == -r.mirrored) continue;
+        // The first few in full; a broken term would otherwise fill the log.
+        if (++mismatches <= 10) {
+            ADD_FAILURE() << fen << " scores " << r.score << ", its mirror " << mirrored_fen(fen.c_str())
+                          << " scores " << r.mirrored << " (stage " << r.stage << ")";
+        }
+    }
+    EXPECT_EQ(mismatches, 0) << "positions whose mirror does not score the negation";
+
+    // The sample reaches every stage of the game, and the named asymmetries leave
+    // out only a small part of it.
+    for (int stage = 0; stage < 6; ++stage) EXPECT_GE(by_stage[stage], count / 20) << "stage " << stage;
+    EXPECT_LT(known_draws, count / 20);
+    int total = 0;
+    std::string summary;
+    for (int kind = KINGS_ALONE; kind < ASYMMETRY_KINDS; ++kind) {
+        total += left_out[kind];
+        summary += std::string(ASYMMETRY_NAMES[kind]) + ": " + std::to_string(left_out[kind]) + "; ";
+    }
+    EXPECT_LT(total, count / 100) << summary;
+}
+
+TEST_F(Evaluate, NamedAsymmetriesAreRecognised) {
+    // Positions where a named asymmetry tips the score, each recognised under its
+    // own name (and under no earlier one).
+    ValueGuard<int> draw(draw_score, 0);
+    const struct {
+        const char* fen;
+        Asymmetry named;
+    } cases[] = {
+        // d5, e5 and f5 are reached by the two kings only.
+        {"rnbq1bnr/pppppppp/4k3/8/4K3/8/PPPPPPPP/RNBQ1BNR w - -", KINGS_ALONE},
+        // White's king is three steps from h8, Black's two, White to move: White
+        // can win. Turned over, Black to move, Black is judged unable to.
+        {"8/5k2/8/4K2P/8/8/8/3B4 w - -", ROOK_PAWN_TEMPO},
+        // e2-e1=Q: White's knight takes the queen, and Black's rook on e7 retakes
+        // before the one on g1, which would have uncovered White's h1 rook; in the
+        // mirror the g8 rook comes first.
+        {"6k1/4r3/8/8/8/8/2N1pK2/6rR w - -", EXCHANGE_ORDER},
+    };
+    for (const auto& c : cases) {
+        const MirrorScores r = score_with_mirror(c.fen);
+        EXPECT_EQ(r.named, c.named) << c.fen;
+        EXPECT_NE(r.score, -r.mirrored) << c.fen;
     }
 }
 

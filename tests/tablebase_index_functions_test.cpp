@@ -246,6 +246,137 @@ TEST_F(TablebaseIndexFunctions, LargestIndexOfTheSmallClassesEndsTheirTables) {
     }
 }
 
+const EndgameClass& class_named(const char* name) {
+    for (const EndgameClass& c : endgame_classes)
+        if (std::string(c.name) == name) return c;
+    ADD_FAILURE() << "no class " << name;
+    return endgame_classes[0];
+}
+
+// Squares from which a man of each type and colour attacks each square on an empty
+// board ([type][colour][target]): a cheap first test before the walk of `attacks`.
+struct EmptyBoardReach {
+    uint64_t from[6][2][64] = {};
+    EmptyBoardReach() {
+        Placement empty;
+        empty.wk = empty.bk = -1;
+        for (int type = TB_PAWN; type <= TB_QUEEN; type++)
+            for (int color = 0; color < 2; color++)
+                for (int to = 0; to < 64; to++)
+                    for (int s = 0; s < 64; s++)
+                        if (attacks(empty, type, color, s, to)) from[type][color][to] |= uint64_t{1} << s;
+    }
+};
+
+// The largest index of the legal placements of a class with two men, with `side`
+// to move, by going through all of them. Placements are taken up to the board
+// symmetries that leave the index unchanged (see SymmetricImagesGiveOneIndex),
+// which keeps the count to a few million: the king of the side to move stays on
+// files a-d when there are pawns, in the a1-d1-d4 triangle when there are none.
+// With pawns on both sides, the placements in which the side to move may take en
+// passant count as well. The square lists are kept up to date in place and
+// legality is tested only as far as it can fail here, because the sanitizer build
+// runs this loop too.
+int64_t largest_legal_index_of_two_men(const EndgameClass& c, int side) {
+    static const EmptyBoardReach reach;
+    Placement p = class_men(c.name);
+    const bool pawns = has_pawn(p);
+    int& mover_king = side ? p.bk : p.wk;
+    int& other_king = side ? p.wk : p.bk;
+    int32_t white[16], black[16];
+    fill_lists(p, white, black);
+    int32_t* man_slot[2];
+    for (int i = 0; i < 2; i++) {
+        int32_t* list = p.color[i] ? black : white;
+        const int same_before = i == 1 && p.color[0] == p.color[1] && p.type[0] == p.type[1];
+        man_slot[i] = &list[3 * (p.type[i] - 1) + same_before];
+    }
+    int64_t largest = -1;
+    // The kings stand apart and the men on squares of their own, pawns on ranks 2-7;
+    // what is left to test is whether a man of the side to move attacks the other king.
+    auto consider = [&](int en_passant) {
+        for (int i = 0; i < 2; i++) {
+            if (p.color[i] != side) continue;
+            if ((reach.from[p.type[i]][side][other_king] >> p.square[i] & 1) &&
+                attacks(p, p.type[i], side, p.square[i], other_king))
+                return;
+        }
+        white[TB_KING_SLOT] = p.wk;
+        black[TB_KING_SLOT] = p.bk;
+        *man_slot[0] = p.square[0];
+        *man_slot[1] = p.square[1];
+        largest = std::max<int64_t>(largest, c.index_fn[side](white, black, en_passant, 0));
+    };
+    auto first = [&](int i) { return p.type[i] == TB_PAWN ? 8 : 0; };
+    auto last = [&](int i) { return p.type[i] == TB_PAWN ? 55 : 63; };
+    for (mover_king = 0; mover_king < 64; mover_king++) {
+        if (pawns ? tb_file(mover_king) > 3 : !tb_in_king_triangle(mover_king)) continue;
+        for (other_king = 0; other_king < 64; other_king++) {
+            if (!tb_kings_apart(mover_king, other_king)) continue;
+            for (p.square[0] = first(0); p.square[0] <= last(0); p.square[0]++) {
+                if (p.square[0] == p.wk || p.square[0] == p.bk) continue;
+                for (p.square[1] = first(1); p.square[1] <= last(1); p.square[1]++) {
+                    if (p.square[1] == p.wk || p.square[1] == p.bk || p.square[1] == p.square[0]) continue;
+                    consider(TB_NO_EN_PASSANT);
+                }
+            }
+        }
+    }
+    if (!(p.type[0] == TB_PAWN && p.type[1] == TB_PAWN && p.color[0] != p.color[1])) return largest;
+
+    // En passant: the pawn of the side not to move has just come two squares from
+    // its starting rank, over the square the other pawn may now take on, and that
+    // pawn stands beside it. Both squares it crossed are empty, and on its starting
+    // square it did not attack the king of the side now to move.
+    const int mover = side == 0 ? 0 : 1;    // men in name order: white's, then black's
+    const int moved = 1 - mover;
+    const int forward = side == 0 ? -8 : 8;  // the moved pawn's direction
+    const int rank = side == 0 ? 4 : 3;
+    for (mover_king = 0; mover_king < 64; mover_king++) {
+        if (tb_file(mover_king) > 3) continue;
+        for (other_king = 0; other_king < 64; other_king++) {
+            if (!tb_kings_apart(mover_king, other_king)) continue;
+            for (int file = 0; file < 8; file++) {
+                const int to = 8 * rank + file;
+                const int passed = to - forward;
+                const int from = passed - forward;
+                if (to == p.wk || to == p.bk || passed == p.wk || passed == p.bk || from == p.wk || from == p.bk)
+                    continue;
+                for (int beside : {file - 1, file + 1}) {
+                    if (beside < 0 || beside > 7) continue;
+                    p.square[moved] = from;
+                    p.square[mover] = 8 * rank + beside;
+                    if (p.square[mover] == p.wk || p.square[mover] == p.bk) continue;
+                    if (attacks(p, TB_PAWN, 1 - side, from, mover_king)) continue;
+                    p.square[moved] = to;
+                    consider(passed);
+                }
+            }
+        }
+    }
+    return largest;
+}
+
+// One case per class, so that the sanitizer build can run them side by side.
+class LargestIndexOfFourManClasses : public TablebaseIndexFunctions,
+                                     public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(LargestIndexOfFourManClasses, EndsTheirTables) {
+    const EndgameClass& c = class_named(GetParam());
+    for (int side = 0; side < 2; side++) {
+        EXPECT_EQ(largest_legal_index_of_two_men(c, side) + 1, static_cast<int64_t>(c.entry_count[side]))
+            << c.name << " side " << side;
+    }
+}
+
+// One man each without pawns, with a pawn on one side and with a pawn on each side
+// (and its en-passant part); two men against the bare king without and with a pawn.
+// krkp and kbnk with white to move end a little before their index layout, the
+// others with its last entry.
+INSTANTIATE_TEST_SUITE_P(TablebaseIndexFunctions, LargestIndexOfFourManClasses,
+                         ::testing::Values("kqkr", "krkp", "kpkp", "kbnk", "knpk"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
 TEST_F(TablebaseIndexFunctions, EnPassantPositionsUseTheirOwnPart) {
     const EndgameClass& kpkp = endgame_classes[6];
     uint32_t ordinary = tb_total_one[1] * 47;

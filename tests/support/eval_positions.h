@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "board/types.h"
 #include "support/board_fixture.h"
@@ -14,6 +16,13 @@
 // ranks reversed, letter case swapped, side to move, castling rights and the
 // en-passant square exchanged.
 std::string mirrored_fen(const char* fen);
+
+// `count` positions (FEN fields 1-4) met in random games from the initial position,
+// legal moves only, each taken after a move. The seed fixes every game; games
+// differ in length, in how often they prefer a capture and in how often they take
+// the move the fast evaluation likes best, so that the sample reaches from the
+// opening to bare endings.
+std::vector<std::string> random_game_positions(uint64_t seed, int count);
 
 // Runs the parts of an evaluation that the single-piece terms rely on: the fast
 // part (stage, counts, passed pawns) and the attack-count maps.
