@@ -4,11 +4,11 @@
 #include <cstdio>
 
 #include "board/position.h"
+#include "board/settings.h"
 #include "board/tables.h"
 #include "frontend/book.h"
 #include "frontend/command_loop.h"
 #include "frontend/epd_test.h"
-#include "frontend/settings.h"
 #include "frontend/startup_settings.h"
 #include "platform/platform.h"
 #include "search/eval/personality.h"

@@ -2,8 +2,8 @@
 
 #include "board/attacks.h"
 #include "board/make_move.h"
+#include "board/settings.h"
 #include "board/tables.h"
-#include "frontend/settings.h"
 #include "platform/platform.h"
 #include "search/alpha_beta.h"
 #include "search/eval/pawns.h"

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "board/settings.h"
 #include "board/tables.h"
-#include "frontend/settings.h"
 #include "search/alpha_beta.h"
 #include "search/eval/evaluate.h"
 #include "search/eval/personality.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "board/position.h"
-#include "frontend/settings.h"
+#include "board/settings.h"
 #include "search/eval/personality.h"
 #include "search/think.h"
 #include "search/transposition_table.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "frontend/settings.h"
+#include "board/settings.h"
 #include "search/time_control.h"
 
 HashEntry* hash_table_white = nullptr;

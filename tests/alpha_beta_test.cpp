@@ -4,8 +4,8 @@
 
 #include "board/attacks.h"
 #include "board/position.h"
+#include "board/settings.h"
 #include "board/tables.h"
-#include "frontend/settings.h"
 #include "search/alpha_beta.h"
 #include "search/eval/personality.h"
 #include "search/quiescence.h"

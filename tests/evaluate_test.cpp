@@ -4,8 +4,8 @@
 #include <string>
 
 #include "board/position.h"
+#include "board/settings.h"
 #include "board/tables.h"
-#include "frontend/settings.h"
 #include "platform/platform.h"
 #include "search/eval/evaluate.h"
 #include "search/eval/fast_eval.h"

@@ -4,7 +4,7 @@
 
 #include "board/attacks.h"
 #include "board/movegen.h"
-#include "frontend/settings.h"
+#include "board/settings.h"
 #include "search/alpha_beta.h"
 #include "search/eval/personality.h"
 #include "search/move_ordering.h"

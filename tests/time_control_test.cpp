@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "board/position.h"
-#include "frontend/settings.h"
+#include "board/settings.h"
 #include "search/think.h"
 #include "search/time_control.h"
 #include "search/transposition_table.h"

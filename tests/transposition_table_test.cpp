@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "frontend/settings.h"
+#include "board/settings.h"
 #include "search/time_control.h"
 #include "search/transposition_table.h"
 #include "support/search_fixture.h"

@@ -5,7 +5,7 @@
 #include "board/make_move.h"
 #include "board/movegen.h"
 #include "board/position.h"
-#include "frontend/settings.h"
+#include "board/settings.h"
 #include "platform/platform.h"
 #include "search/eval/personality.h"
 #include "search/input_poll.h"
