@@ -12,6 +12,7 @@
 #include "frontend/startup_settings.h"
 #include "platform/platform.h"
 #include "search/eval/personality.h"
+#include "search/eval/scaled_tables.h"
 #include "search/transposition_table.h"
 #include "tablebases/tablebases.h"
 
@@ -29,7 +30,8 @@ int main(int argc, char** argv) {
 
     load_opening_book();
     load_personality();
-    init_precomputed_tables();   // after the personality: some tables scale with it
+    init_precomputed_tables();
+    init_scaled_tables();        // after the personality: these tables scale with it
     init_game_defaults();
     start_tablebases();
 
