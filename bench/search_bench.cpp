@@ -16,10 +16,9 @@
 #include "board/settings.h"
 #include "board/tables.h"
 #include "platform/platform.h"
-#include "search/alpha_beta.h"
 #include "search/eval/personality.h"
 #include "search/eval/scaled_tables.h"
-#include "search/quiescence.h"
+#include "search/search_state.h"
 #include "search/think.h"
 #include "search/transposition_table.h"
 

@@ -24,7 +24,7 @@
 #include "frontend/pgn_reader.h"
 #include "frontend/text_util.h"
 #include "platform/platform.h"
-#include "search/alpha_beta.h"
+#include "search/search_state.h"
 #include "search/think.h"
 
 namespace {

@@ -11,8 +11,7 @@
 #include "frontend/game_snapshot.h"
 #include "frontend/text_util.h"
 #include "platform/platform.h"
-#include "search/alpha_beta.h"
-#include "search/search_output.h"
+#include "search/search_state.h"
 #include "search/think.h"
 #include "search/transposition_table.h"
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "board/settings.h"
-#include "search/time_control.h"
+#include "search/search_state.h"
 
 HashEntry* hash_table_white = nullptr;
 HashEntry* hash_table_black = nullptr;

@@ -5,9 +5,9 @@
 #include "board/attacks.h"
 #include "board/movegen.h"
 #include "board/settings.h"
-#include "search/alpha_beta.h"
 #include "search/eval/personality.h"
 #include "search/move_ordering.h"
+#include "search/search_state.h"
 #include "support/search_fixture.h"
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include "board/position.h"
 #include "board/settings.h"
+#include "search/search_state.h"
 #include "search/think.h"
 #include "search/time_control.h"
 #include "search/transposition_table.h"

@@ -8,6 +8,7 @@
 #include "board/position.h"
 #include "board/settings.h"
 #include "board/tables.h"
+#include "search/search_state.h"
 #include "search/think.h"
 #include "search/transposition_table.h"
 #include "search/trap.h"

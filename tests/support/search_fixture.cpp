@@ -9,7 +9,7 @@
 #include "platform/platform.h"
 #include "search/eval/personality.h"
 #include "search/input_poll.h"
-#include "search/time_control.h"
+#include "search/search_state.h"
 #include "search/transposition_table.h"
 
 struct SearchTest::Saved {
