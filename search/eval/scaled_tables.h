@@ -6,6 +6,6 @@
 #pragma once
 
 // Fills the tables from the personality values of this moment. Call once, after
-// the personality has been loaded and after init_precomputed_tables: it rescales
-// doubled_pawn_penalty in place, so a second call would scale it twice.
+// the personality has been loaded: it rescales doubled_pawn_penalty in place, so a
+// second call would scale it twice.
 void init_scaled_tables();
