@@ -13,12 +13,12 @@
 #include "board/game_end.h"
 #include "board/notation.h"
 #include "board/position.h"
+#include "board/settings.h"
 #include "board/tables.h"
-#include "frontend/settings.h"
 #include "platform/platform.h"
-#include "search/alpha_beta.h"
 #include "search/eval/personality.h"
-#include "search/quiescence.h"
+#include "search/eval/scaled_tables.h"
+#include "search/search_state.h"
 #include "search/think.h"
 #include "search/transposition_table.h"
 
@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
     init_standard_streams();
     apply_personality_defaults();
     init_precomputed_tables();
+    init_scaled_tables();
     input_set_test_text("");   // nothing arrives during the searches
     move_time = 0.0f;
     min_search_depth = depth;

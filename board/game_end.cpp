@@ -5,8 +5,8 @@
 #include "board/attacks.h"
 #include "board/make_move.h"
 #include "board/position.h"
+#include "board/settings.h"
 #include "board/tables.h"
-#include "frontend/settings.h"
 
 namespace {
 

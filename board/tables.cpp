@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include "search/eval/personality.h"
-
 // ---- Fixed data ------------------------------------------------------------------
 const int ROT90_SQUARE_ORDER[64] = {
     56, 48, 40, 32, 24, 16, 8, 0,
@@ -460,7 +458,7 @@ void build_rotated_masks() {
     }
 }
 
-void build_stage_and_values() {
+void build_stage_table() {
     for (int m = 0; m < 256; ++m) {
         int stage;
         if (m >= 71) stage = 0;
@@ -471,12 +469,6 @@ void build_stage_and_values() {
         else stage = 5;
         stage_by_material[m] = stage;
     }
-    piece_value[0] = 0;
-    piece_value[PIECE_PAWN] = 100;
-    piece_value[PIECE_ROOK] = rook_score;
-    piece_value[PIECE_KNIGHT] = knight_score;
-    piece_value[PIECE_BISHOP] = bishop_score;
-    piece_value[PIECE_QUEEN] = queen_score;
 }
 
 void build_evaluation_tables() {
@@ -495,47 +487,6 @@ void build_evaluation_tables() {
             pawn_pst_half[st][s] = v / 2;
         }
         passer_square_bonus[s] = PASSER_ROW_BONUS[r] * FILE_WEIGHT[f] / 10;
-    }
-
-    for (int& v : doubled_pawn_penalty) v = v * doubled_pawns / 10;
-
-    const int b1 = backward_pawn_1, b2 = backward_pawn_2, b3 = backward_pawn_3;
-    const int bases[7] = {0, b1 / 2, b1, (b1 + b2) / 2, b2, (b2 + b3) / 2, b3};
-    for (int f = 0; f < 8; ++f) {
-        backward_pawn_table[0][f] = 0;
-        for (int c = 1; c < 7; ++c) backward_pawn_table[c][f] = bases[c] * (18 - FILE_WEIGHT[f]) / 10;
-    }
-
-    static const int SPACE_ROW_TERM[8] = {1, 2, 3, 2, 1, 0, -1, -2};
-    static const int SPACE_FILE_TERM[8] = {-1, 0, 1, 2, 2, 1, 0, -1};
-    static const int SPACE_BASE[6] = {12, 12, 8, 4, 0, 0};
-    for (int st = 0; st < 6; ++st) {
-        for (int s = 0; s < 64; ++s) {
-            int w = st >= 4 ? 0 : SPACE_BASE[st] + SPACE_ROW_TERM[row_of(s)] + SPACE_FILE_TERM[file_of(s)];
-            space_won_table[st][s] = space_won * w / 12;
-            space_defended_table[st][s] = space_defended * w / 12;
-        }
-    }
-
-    const int sa = side_attack;
-    const int side_attack_values[6] = {3 * sa, 2 * sa, 2 * sa, sa, 0, 0};
-    const int rt = rook_trapped;
-    const int rook_trapped_values[6] = {rt / 4, rt / 2, (2 * rt) / 3, rt, (3 * rt) / 2, 2 * rt};
-    for (int st = 0; st < 6; ++st) {
-        side_attack_by_stage[st] = side_attack_values[st];
-        rook_trapped_by_stage[st] = rook_trapped_values[st];
-    }
-
-    for (int n = 0; n <= 16; ++n) {
-        int e = n < 12 ? king_safety * (12 - n) / 3 + king_safety : king_safety;
-        int* row = unstoppable_passer_bonus[n];
-        row[3] = e;
-        row[4] = e / 2;
-        row[5] = e / 3;
-        row[6] = e / 4;
-        row[2] = 3 * e / 2;
-        row[1] = 3 * row[2] / 2;
-        row[0] = 3 * row[1] / 2;
     }
 }
 
@@ -561,7 +512,7 @@ void init_precomputed_tables() {
     build_step_attacks();
     build_sliding_attacks();
     build_rotated_masks();
-    build_stage_and_values();
+    build_stage_table();
     build_evaluation_tables();
     draw_hash_keys();
 }

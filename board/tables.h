@@ -1,6 +1,7 @@
 // Tables computed once at start-up (masks, attack sets, rotated-occupancy lookups,
-// evaluation tables scaled by the personality, hash keys) and the bit operations
-// every subsystem uses. Everything here is read-only after init_precomputed_tables.
+// evaluation tables, hash keys) and the bit operations every subsystem uses.
+// Everything here is read-only after init_precomputed_tables and, for the tables
+// scaled by personality values, init_scaled_tables (search/eval/scaled_tables.h).
 #pragma once
 
 #include <cstdint>
@@ -95,7 +96,7 @@ extern Bitboard a8h1_castle_bits[4];
 
 // ---- Game stage and values -------------------------------------------------------
 extern int stage_by_material[256];
-extern int piece_value[6];
+extern int piece_value[6];   // scaled: filled by init_scaled_tables
 
 // ---- Evaluation tables -----------------------------------------------------------
 extern int king_pst_stage0[64];
@@ -105,6 +106,7 @@ extern int king_centralisation_double[64];
 extern int pawn_pst[6][64];
 extern int pawn_pst_half[6][64];
 extern int passer_square_bonus[64];
+// Scaled by personality values: filled by init_scaled_tables.
 extern int doubled_pawn_penalty[17];   // by the number of pawns on the board
 extern int backward_pawn_table[7][8];
 extern int space_won_table[6][64];
@@ -118,8 +120,7 @@ extern int unstoppable_passer_bonus[17][7];
 extern uint64_t zobrist_piece_keys[64][13];
 extern uint64_t zobrist_castle_keys[16];
 
-// Builds every table and draws the hash keys. Call once, after the personality
-// has been loaded.
+// Builds every table except the scaled ones and draws the hash keys. Call once.
 void init_precomputed_tables();
 
 inline int count_bits(Bitboard x) {

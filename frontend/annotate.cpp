@@ -17,14 +17,14 @@
 #include "board/make_move.h"
 #include "board/notation.h"
 #include "board/position.h"
+#include "board/settings.h"
 #include "frontend/book.h"
 #include "frontend/file_questions.h"
 #include "frontend/game_snapshot.h"
 #include "frontend/pgn_reader.h"
-#include "frontend/settings.h"
 #include "frontend/text_util.h"
 #include "platform/platform.h"
-#include "search/alpha_beta.h"
+#include "search/search_state.h"
 #include "search/think.h"
 
 namespace {

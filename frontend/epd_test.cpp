@@ -6,13 +6,12 @@
 
 #include "board/notation.h"
 #include "board/position.h"
+#include "board/settings.h"
 #include "frontend/file_questions.h"
 #include "frontend/game_snapshot.h"
-#include "frontend/settings.h"
 #include "frontend/text_util.h"
 #include "platform/platform.h"
-#include "search/alpha_beta.h"
-#include "search/search_output.h"
+#include "search/search_state.h"
 #include "search/think.h"
 #include "search/transposition_table.h"
 

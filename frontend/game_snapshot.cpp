@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "board/position.h"
-#include "frontend/settings.h"
+#include "board/settings.h"
 
 void save_game_record(GameSnapshot& snapshot) {
     snapshot.position = game_position;

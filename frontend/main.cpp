@@ -4,14 +4,15 @@
 #include <cstdio>
 
 #include "board/position.h"
+#include "board/settings.h"
 #include "board/tables.h"
 #include "frontend/book.h"
 #include "frontend/command_loop.h"
 #include "frontend/epd_test.h"
-#include "frontend/settings.h"
 #include "frontend/startup_settings.h"
 #include "platform/platform.h"
 #include "search/eval/personality.h"
+#include "search/eval/scaled_tables.h"
 #include "search/transposition_table.h"
 #include "tablebases/tablebases.h"
 
@@ -29,7 +30,8 @@ int main(int argc, char** argv) {
 
     load_opening_book();
     load_personality();
-    init_precomputed_tables();   // after the personality: some tables scale with it
+    init_precomputed_tables();
+    init_scaled_tables();        // after the personality: these tables scale with it
     init_game_defaults();
     start_tablebases();
 

@@ -7,7 +7,7 @@
 #include "board/make_move.h"
 #include "board/notation.h"
 #include "board/position.h"
-#include "frontend/settings.h"
+#include "board/settings.h"
 #include "frontend/text_util.h"
 #include "platform/platform.h"
 

@@ -9,10 +9,10 @@
 #include "board/movegen.h"
 #include "board/notation.h"
 #include "board/position.h"
+#include "board/settings.h"
 #include "board/tables.h"
 #include "frontend/book.h"
 #include "frontend/file_questions.h"
-#include "frontend/settings.h"
 #include "frontend/text_util.h"
 #include "search/transposition_table.h"
 

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "frontend/settings.h"
+#include "board/settings.h"
 #include "frontend/text_util.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
+#include "board/settings.h"
 #include "board/tables.h"
-#include "frontend/settings.h"
 #include "search/eval/evaluate.h"
 #include "search/eval/eval_helpers.h"
 #include "tablebases/tablebases.h"

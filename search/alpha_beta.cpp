@@ -4,44 +4,23 @@
 #include "board/make_move.h"
 #include "board/movegen.h"
 #include "board/position.h"
+#include "board/settings.h"
 #include "board/tables.h"
-#include "frontend/settings.h"
 #include "search/eval/evaluate.h"
 #include "search/eval/fast_eval.h"
 #include "search/eval/personality.h"
 #include "search/input_poll.h"
+#include "search/move_ordering.h"
 #include "search/quiescence.h"
+#include "search/search_draw.h"
 #include "search/search_output.h"
-#include "search/think.h"
+#include "search/search_state.h"
 #include "search/time_control.h"
 #include "search/transposition_table.h"
 #include "search/trap.h"
 #include "tablebases/tablebases.h"
 
-Move search_best_move = NO_MOVE;
 int capture_at_ply[MAX_SEARCH_PLY];
-uint64_t key_history[KEY_HISTORY_SIZE];
-int key_history_count = 0;
-Move killer_first[MAX_SEARCH_PLY];
-Move killer_second[MAX_SEARCH_PLY];
-Move mate_killer[MAX_SEARCH_PLY];
-int history_table[64][64];
-int stop_search = 0;
-int no_node_expanded = 0;
-int root_first_exchange = 0;
-int root_best_other_exchange = 0;
-int root_move_index = 0;
-
-uint64_t node_count = 0;
-int64_t fail_high_count = 0;
-int64_t first_move_fail_high_count = 0;
-int64_t check_extensions = 0;
-int64_t revcheck_extensions = 0;
-int64_t onereply_extensions = 0;
-int64_t cmthreat_extensions = 0;
-int64_t pawn_extensions = 0;
-int64_t recap_extensions = 0;
-int64_t razor_cut_count = 0;
 
 int null_move_reduction(const Position& pos, int depth) {
     const int fallback = depth <= ignore_zugzwang ? 8 : 0;
@@ -55,24 +34,6 @@ int null_move_reduction(const Position& pos, int depth) {
     return 20;
 }
 
-void update_killers_history(const ScoredMove& entry, int ply, int score) {
-    const Move m = entry.move;
-    if (ply < iteration_depth) history_table[move_from(m)][move_to(m)] += iteration_depth - ply;
-    if (score > MATE_THRESHOLD) {
-        // A mating move leaves the ordinary killer slots.
-        if (m == killer_first[ply]) {
-            killer_first[ply] = killer_second[ply];
-            killer_second[ply] = NO_MOVE;
-        } else if (m == killer_second[ply]) {
-            killer_second[ply] = NO_MOVE;
-        }
-        mate_killer[ply] = m;
-    } else if (m != killer_first[ply]) {
-        killer_second[ply] = killer_first[ply];
-        killer_first[ply] = m;
-    }
-}
-
 int cap_extension(int sum, int ply, int extension_limit) {
     if (ply > extension_limit) sum /= 2;
     return sum > 12 ? 12 : sum;
@@ -83,27 +44,6 @@ int razor_child_depth(int child_depth, int alpha, int estimate) {
     if (gap <= 0) return child_depth;
     ++razor_cut_count;
     return gap > razor_harsh ? child_depth - 8 : child_depth - (8 * gap) / razor_harsh;
-}
-
-int is_draw_in_search(const Position& pos, int ply, int reversible_plies, int with_repetition) {
-    if (reversible_plies > 100) return 1;
-    const int larger = pos.white_material > pos.black_material ? pos.white_material : pos.black_material;
-    if (larger <= 3 && pos.white_pawns == 0 && pos.black_pawns == 0) return 1;
-    if (with_repetition) {
-        const int i = key_history_count + ply;
-        if (i < 0 || i >= KEY_HISTORY_SIZE) return 0;
-        const uint64_t key = pos.hash_key;
-        key_history[i] = key;
-        // Only positions with the same side to move are compared, within the
-        // reversible window; one earlier occurrence is enough.
-        if (reversible_plies > 3) {
-            const int lowest = i - reversible_plies;
-            for (int j = i - 4; j >= lowest && j >= 0; j -= 2) {
-                if (key_history[j] == key) return 1;
-            }
-        }
-    }
-    return 0;
 }
 
 int search_position(Position& pos, int alpha, int beta, int depth, int ply, int check_kind,

@@ -5,7 +5,7 @@
 
 #include "board/notation.h"
 #include "board/position.h"
-#include "frontend/settings.h"
+#include "board/settings.h"
 #include "platform/platform.h"
 #include "search/search_output.h"
 

@@ -2,12 +2,12 @@
 
 #include "board/attacks.h"
 #include "board/make_move.h"
+#include "board/settings.h"
 #include "board/tables.h"
-#include "frontend/settings.h"
 #include "platform/platform.h"
-#include "search/alpha_beta.h"
 #include "search/eval/pawns.h"
 #include "search/eval/personality.h"
+#include "search/search_state.h"
 
 int score_moves(const Move* begin, const Move* end, Position& pos, ScoredMove* out, int ply,
                 Move hash_move, int check_kind) {
@@ -70,4 +70,22 @@ ScoredMove& pick_best_move(ScoredMove* list, int start, int end) {
         list[chosen] = t;
     }
     return list[start];
+}
+
+void update_killers_history(const ScoredMove& entry, int ply, int score) {
+    const Move m = entry.move;
+    if (ply < iteration_depth) history_table[move_from(m)][move_to(m)] += iteration_depth - ply;
+    if (score > MATE_THRESHOLD) {
+        // A mating move leaves the ordinary killer slots.
+        if (m == killer_first[ply]) {
+            killer_first[ply] = killer_second[ply];
+            killer_second[ply] = NO_MOVE;
+        } else if (m == killer_second[ply]) {
+            killer_second[ply] = NO_MOVE;
+        }
+        mate_killer[ply] = m;
+    } else if (m != killer_first[ply]) {
+        killer_second[ply] = killer_first[ply];
+        killer_first[ply] = m;
+    }
 }

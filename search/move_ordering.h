@@ -1,11 +1,13 @@
 // Move ordering for the search: legality filtering where it is cheap, an ordering
 // score for every kept move (hash move, captures by exchange value, killers,
-// history, low-skill noise), and the lazy selection of the best remaining move.
+// history, low-skill noise), the lazy selection of the best remaining move, and the
+// killer and history rules that both searches apply after a move raised alpha.
 #pragma once
 
 #include <cstdint>
 
 #include "board/types.h"
+#include "search/search_state.h"
 
 struct ScoredMove {
     Move move;
@@ -44,3 +46,14 @@ int score_moves(const Move* begin, const Move* end, Position& pos, ScoredMove* o
 // Brings the highest-scored entry of [start, end) to start (the first of equal
 // scores wins) and returns it.
 ScoredMove& pick_best_move(ScoredMove* list, int start, int end);
+
+// The ordering bonus of a killer move at a ply: 3000 for the mate killer, else
+// 2000 for the first killer, else 1000 for the second.
+inline int killer_bonus(Move m, int ply) {
+    if (m == mate_killer[ply]) return 3000;
+    if (m == killer_first[ply]) return 2000;
+    if (m == killer_second[ply]) return 1000;
+    return 0;
+}
+// History and killers after a move raised alpha at that ply.
+void update_killers_history(const ScoredMove& entry, int ply, int score);

@@ -4,21 +4,16 @@
 #include "board/make_move.h"
 #include "board/movegen.h"
 #include "board/position.h"
+#include "board/settings.h"
 #include "board/tables.h"
-#include "frontend/settings.h"
 #include "platform/platform.h"
-#include "search/alpha_beta.h"
 #include "search/eval/evaluate.h"
 #include "search/eval/fast_eval.h"
 #include "search/eval/pawns.h"
 #include "search/eval/personality.h"
-#include "search/think.h"
-#include "search/time_control.h"
+#include "search/search_draw.h"
+#include "search/search_state.h"
 #include "search/transposition_table.h"
-
-uint64_t quiescence_node_count = 0;
-int64_t delta_cut_count = 0;
-int64_t see_cut_count = 0;
 
 int score_quiescence_moves(const Move* begin, const Move* end, Position& pos, ScoredMove* out, int ply,
                            int margin, Move hash_move) {

@@ -2,14 +2,8 @@
 // the position is quiet, with its own capture estimates and delta and exchange cuts.
 #pragma once
 
-#include <cstdint>
-
 #include "board/types.h"
 #include "search/move_ordering.h"
-
-extern uint64_t quiescence_node_count;
-extern int64_t delta_cut_count;
-extern int64_t see_cut_count;
 
 int quiescence_search(Position& pos, int alpha, int beta, int ply, int fifty, int check_kind);
 // Orders the captures [begin, end) of a quiescence node; margin is alpha minus the

@@ -4,24 +4,21 @@
 #include <cstdio>
 #include <cstring>
 
+#include "board/attacks.h"
+#include "board/make_move.h"
 #include "board/notation.h"
+#include "board/settings.h"
 #include "board/tables.h"
-#include "frontend/settings.h"
-#include "search/alpha_beta.h"
 #include "search/eval/evaluate.h"
 #include "search/eval/personality.h"
-#include "search/quiescence.h"
-#include "search/think.h"
+#include "search/search_state.h"
 #include "search/time_control.h"
 #include "search/transposition_table.h"
 #include "tablebases/tablebases.h"
 
-int line_printed = 0;
-int64_t mate_cut_count = 0;
-int best_move_time = 0;
-Move tracked_best_move = NO_MOVE;
-
 namespace {
+
+constexpr int MAX_PV_MOVES = 128;
 
 inline double total_nodes() { return static_cast<double>(node_count + quiescence_node_count); }
 
@@ -41,6 +38,47 @@ void pad_number(int64_t n, int width) {
         magnitude /= 10;
     } while (magnitude != 0);
     for (int i = width + 1 - length; i > 0; --i) putchar(' ');
+}
+
+void build_pv_string(Position& pos) {
+    pv_text[0] = '\0';
+    size_t length = 0;
+    uint64_t keys[MAX_PV_MOVES + 1];
+    Move moves[MAX_PV_MOVES];
+    UndoRecord undo[MAX_PV_MOVES];
+    int j = 0;
+    for (;;) {
+        keys[j] = pos.hash_key;
+        const HashEntry* e = probe_hash_table(pos);
+        Move m = e ? e->best_move : NO_MOVE;
+        if (j > 3) {
+            for (int k = j - 4; k >= 0; k -= 2) {
+                if (keys[k] == pos.hash_key) {
+                    strcpy(pv_text + length, " &rep.");
+                    length += 6;
+                    m = NO_MOVE;
+                    break;
+                }
+            }
+        }
+        if (m == NO_MOVE || j >= MAX_PV_MOVES || !is_legal_move(pos, m)) break;
+        char san[32];
+        char* san_end = format_move_san(san, m, pos);
+        const size_t san_length = static_cast<size_t>(san_end - san);
+        // Room for a blank, the move and a closing " &rep." at the end of the text.
+        if (length + san_length + 1 + 7 >= sizeof pv_text) break;
+        if (j > 0) pv_text[length++] = ' ';
+        memcpy(pv_text + length, san, san_length);
+        length += san_length;
+        pv_text[length] = '\0';
+        make_move(undo[j], pos, m);
+        moves[j] = m;
+        ++j;
+    }
+    while (j > 0) {
+        --j;
+        unmake_move(pos, moves[j], undo[j]);
+    }
 }
 
 void print_pv(Position& pos) {

@@ -6,17 +6,15 @@
 
 #include "board/types.h"
 
-extern int line_printed;         // a thinking line was printed since it was last cleared
-extern int64_t mate_cut_count;   // printed with the cuts; nothing counts it
-extern int best_move_time;       // EPD runs: centiseconds until the root's best move last changed
-extern Move tracked_best_move;
-
 // Blanks so that n, printed next, ends width + 1 columns after the first blank.
 void pad_number(int64_t n, int width);
 // One thinking line for the root position of the running search.
 void print_search_line(int score, Position& pos);
 // The line itself for elapsed centiseconds t and the two node counts.
 void print_search_line_fields(int score, int t, uint64_t main_nodes, uint64_t quiescence_nodes, Position& pos);
+// The principal variation of the position, from the table's best moves, into
+// pv_text; the position comes back unchanged.
+void build_pv_string(Position& pos);
 // The principal variation of the position and a newline.
 void print_pv(Position& pos);
 // The statistics block after a console search of root; chosen is the move the

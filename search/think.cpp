@@ -12,34 +12,21 @@
 #include "board/movegen.h"
 #include "board/notation.h"
 #include "board/position.h"
+#include "board/settings.h"
 #include "board/tables.h"
 #include "frontend/book.h"
-#include "frontend/settings.h"
 #include "search/alpha_beta.h"
 #include "search/eval/evaluate.h"
 #include "search/eval/personality.h"
 #include "search/input_poll.h"
-#include "search/quiescence.h"
 #include "search/search_output.h"
+#include "search/search_state.h"
 #include "search/time_control.h"
 #include "search/transposition_table.h"
 #include "search/trap.h"
 #include "tablebases/tablebases.h"
 
-int search_score = 0;
-int iteration_depth = 0;
-int search_time_cs = 0;
-char pv_text[PV_TEXT_SIZE] = "";
-int mate_found = 0;
-int root_static_eval = 0;
-int root_legal_moves = 0;
-int window_alpha = -32767;
-int window_beta = 32767;
-int easy_move = 0;
-
 namespace {
-
-constexpr int MAX_PV_MOVES = 128;
 
 // UCI interfaces read castling only as the king's move in coordinates.
 void print_reported_move(Move m, bool pad) {
@@ -175,47 +162,6 @@ int maybe_resign(int score) {
     printf(protocol_mode ? "resign\n" : "I Resign!\n");
     game_in_progress = 0;
     return 1;
-}
-
-void build_pv_string(Position& pos) {
-    pv_text[0] = '\0';
-    size_t length = 0;
-    uint64_t keys[MAX_PV_MOVES + 1];
-    Move moves[MAX_PV_MOVES];
-    UndoRecord undo[MAX_PV_MOVES];
-    int j = 0;
-    for (;;) {
-        keys[j] = pos.hash_key;
-        const HashEntry* e = probe_hash_table(pos);
-        Move m = e ? e->best_move : NO_MOVE;
-        if (j > 3) {
-            for (int k = j - 4; k >= 0; k -= 2) {
-                if (keys[k] == pos.hash_key) {
-                    strcpy(pv_text + length, " &rep.");
-                    length += 6;
-                    m = NO_MOVE;
-                    break;
-                }
-            }
-        }
-        if (m == NO_MOVE || j >= MAX_PV_MOVES || !is_legal_move(pos, m)) break;
-        char san[32];
-        char* san_end = format_move_san(san, m, pos);
-        const size_t san_length = static_cast<size_t>(san_end - san);
-        // Room for a blank, the move and a closing " &rep." at the end of the text.
-        if (length + san_length + 1 + 7 >= sizeof pv_text) break;
-        if (j > 0) pv_text[length++] = ' ';
-        memcpy(pv_text + length, san, san_length);
-        length += san_length;
-        pv_text[length] = '\0';
-        make_move(undo[j], pos, m);
-        moves[j] = m;
-        ++j;
-    }
-    while (j > 0) {
-        --j;
-        unmake_move(pos, moves[j], undo[j]);
-    }
 }
 
 Move think() {

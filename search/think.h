@@ -6,20 +6,7 @@
 
 #include "board/types.h"
 
-constexpr int PV_TEXT_SIZE = 1024;
-
-// Results of the last search.
-extern int search_score;        // root score from the side to move's view
-extern int iteration_depth;     // the iteration being searched or last searched
-extern int search_time_cs;
-extern char pv_text[PV_TEXT_SIZE];
-extern int mate_found;
-
-extern int root_static_eval;
-extern int root_legal_moves;
-extern int window_alpha;
-extern int window_beta;
-extern int easy_move;
+// The results of the last search (search_score, pv_text ...) are in search_state.h.
 
 // Chooses a move for game_position (and plays it in the modes that play);
 // NO_MOVE when the side to move has none.
@@ -45,6 +32,3 @@ int continue_iterating(int score, int next_depth);
 bool resignation_considered();
 // 1 when the engine resigned.
 int maybe_resign(int score);
-// The principal variation of the position, from the table's best moves, into
-// pv_text; the position comes back unchanged.
-void build_pv_string(Position& pos);

@@ -3,16 +3,11 @@
 #include <cmath>
 
 #include "board/position.h"
-#include "frontend/settings.h"
+#include "board/settings.h"
+#include "platform/platform.h"
 #include "search/eval/personality.h"
-#include "search/think.h"
+#include "search/search_state.h"
 #include "search/transposition_table.h"
-
-ClockTime search_start_time = {0, 0};
-float time_limit = 0.0f;
-int panic_mode = 0;
-int quiescence_store_cutoffs = 1;
-int quiescence_store_results = 1;
 
 void read_clock() { search_start_time = read_wall_clock(); }
 

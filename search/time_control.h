@@ -3,15 +3,8 @@
 // falls), the test the search makes between moves, and the search clock.
 #pragma once
 
-#include "platform/platform.h"
-
-extern ClockTime search_start_time;
-extern float time_limit;     // seconds: the allowance of the running search
-extern int panic_mode;       // almost no time left: no null move, no deepening, no ageing;
-                             // the clock binds from the second iteration
-// Whether the quiescence search may store its cut-offs and its results.
-extern int quiescence_store_cutoffs;
-extern int quiescence_store_results;
+// The clock state (search_start_time, time_limit, panic_mode and the quiescence
+// store switches) is in search_state.h.
 
 // search_start_time = now.
 void read_clock();

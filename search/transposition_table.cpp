@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "frontend/settings.h"
-#include "search/time_control.h"
+#include "board/settings.h"
+#include "search/search_state.h"
 
 HashEntry* hash_table_white = nullptr;
 HashEntry* hash_table_black = nullptr;

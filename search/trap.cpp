@@ -7,7 +7,7 @@
 
 #include "board/notation.h"
 #include "board/position.h"
-#include "search/think.h"
+#include "search/search_state.h"
 
 int trap_scores[64][64][TRAP_ITERATIONS];
 int trap_score_valid[64][64][TRAP_ITERATIONS];

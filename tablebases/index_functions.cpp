@@ -9,7 +9,7 @@
 namespace {
 
 // Working squares: [0] white king, [1] black king, [2..] the men in name order.
-constexpr int WK = 0, BK = 1, M1 = 2, M2 = 3, M3 = 4, M4 = 5;
+constexpr int WK = 0, BK = 1, M1 = 2, M2 = 3, M3 = 4;
 
 struct Squares {
     int s[6];

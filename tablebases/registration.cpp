@@ -11,7 +11,7 @@
 #include <cstring>
 #include <sys/types.h>
 
-#include "frontend/settings.h"
+#include "board/settings.h"
 #include "tablebases/cache.h"
 #include "tablebases/class_table.h"
 #include "tablebases/index_tables.h"

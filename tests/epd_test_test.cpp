@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "board/position.h"
+#include "board/settings.h"
 #include "frontend/epd_test.h"
-#include "frontend/settings.h"
 #include "support/board_fixture.h"
 
 namespace {

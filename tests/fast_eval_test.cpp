@@ -3,6 +3,7 @@
 #include "board/tables.h"
 #include "search/eval/fast_eval.h"
 #include "search/eval/king_safety.h"
+#include "search/eval/pawns.h"
 #include "search/eval/personality.h"
 #include "support/eval_positions.h"
 

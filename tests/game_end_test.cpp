@@ -8,7 +8,7 @@
 #include "board/movegen.h"
 #include "board/notation.h"
 #include "board/position.h"
-#include "frontend/settings.h"
+#include "board/settings.h"
 #include "support/board_fixture.h"
 
 namespace {

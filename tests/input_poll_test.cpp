@@ -3,7 +3,7 @@
 #include <string>
 
 #include "board/position.h"
-#include "frontend/settings.h"
+#include "board/settings.h"
 #include "platform/platform.h"
 #include "search/input_poll.h"
 #include "support/search_fixture.h"

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "board/position.h"
+#include "board/settings.h"
 #include "board/tables.h"
 #include "frontend/interpreter.h"
-#include "frontend/settings.h"
 #include "support/search_fixture.h"
 
 namespace {

@@ -4,10 +4,10 @@
 
 #include "board/attacks.h"
 #include "board/movegen.h"
-#include "frontend/settings.h"
-#include "search/alpha_beta.h"
+#include "board/settings.h"
 #include "search/eval/personality.h"
 #include "search/move_ordering.h"
+#include "search/search_state.h"
 #include "support/search_fixture.h"
 
 namespace {

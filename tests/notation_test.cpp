@@ -7,7 +7,7 @@
 #include "board/make_move.h"
 #include "board/notation.h"
 #include "board/position.h"
-#include "frontend/settings.h"
+#include "board/settings.h"
 #include "support/board_fixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "frontend/settings.h"
+#include "board/settings.h"
 #include "search/eval/personality.h"
 
 namespace {

@@ -5,12 +5,11 @@
 #include "board/attacks.h"
 #include "board/movegen.h"
 #include "board/tables.h"
-#include "search/alpha_beta.h"
 #include "search/eval/evaluate.h"
 #include "search/eval/personality.h"
 #include "search/quiescence.h"
+#include "search/search_state.h"
 #include "search/think.h"
-#include "search/time_control.h"
 #include "support/search_fixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "frontend/settings.h"
+#include "board/settings.h"
 #include "frontend/startup_settings.h"
 #include "support/command_line_help_text.h"
 

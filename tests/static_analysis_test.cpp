@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "frontend/settings.h"
+#include "board/settings.h"
 #include "frontend/static_analysis.h"
 #include "search/eval/evaluate.h"
 #include "support/eval_positions.h"

@@ -7,7 +7,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "frontend/settings.h"
+#include "board/settings.h"
 #include "support/tablebase_fixture.h"
 #include "tablebases/cache.h"
 #include "tablebases/class_table.h"

@@ -6,6 +6,7 @@
 
 #include "board/tables.h"
 #include "search/eval/personality.h"
+#include "search/eval/scaled_tables.h"
 #include "support/board_fixture.h"
 
 namespace {
@@ -49,11 +50,11 @@ void with_rebuilt_tables(int& param, int value, Check check) {
     int saved = param;
     param = value;
     memcpy(doubled_pawn_penalty, ORIGINAL_DOUBLED, sizeof ORIGINAL_DOUBLED);
-    init_precomputed_tables();
+    init_scaled_tables();
     check();
     param = saved;
     memcpy(doubled_pawn_penalty, ORIGINAL_DOUBLED, sizeof ORIGINAL_DOUBLED);
-    init_precomputed_tables();
+    init_scaled_tables();
 }
 
 }  // namespace

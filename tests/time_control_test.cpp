@@ -3,7 +3,8 @@
 #include <cmath>
 
 #include "board/position.h"
-#include "frontend/settings.h"
+#include "board/settings.h"
+#include "search/search_state.h"
 #include "search/think.h"
 #include "search/time_control.h"
 #include "search/transposition_table.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "frontend/settings.h"
-#include "search/time_control.h"
+#include "board/settings.h"
+#include "search/search_state.h"
 #include "search/transposition_table.h"
 #include "support/search_fixture.h"
 

@@ -1,8 +1,8 @@
 #include "search/eval/evaluate.h"
 
 #include "board/position.h"
+#include "board/settings.h"
 #include "board/tables.h"
-#include "frontend/settings.h"
 #include "platform/platform.h"
 #include "search/eval/attack_maps.h"
 #include "search/eval/fast_eval.h"

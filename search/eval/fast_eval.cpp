@@ -54,8 +54,6 @@ const int MAJORITY_BONUS[3][16] = {
 int fast_eval_raw = 0;
 int white_can_win = 1;
 int black_can_win = 1;
-Bitboard passed_pawns = 0;
-Bitboard breakthrough_pawns = 0;
 
 namespace {
 

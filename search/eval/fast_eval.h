@@ -17,8 +17,7 @@ extern const int MAJORITY_BONUS[3][16];
 extern int fast_eval_raw;          // the fast sum before the can-win clamps and scaling
 extern int white_can_win;
 extern int black_can_win;
-extern Bitboard passed_pawns;      // both colours
-extern Bitboard breakthrough_pawns;
+// The passed and breakthrough pawns it finds are kept in pawns.h.
 
 // 2 with a queen, 1 with a rook and a bishop, else 0.
 int piece_class(const Position& pos, int side);

@@ -6,7 +6,6 @@
 #include "board/movegen.h"
 #include "board/tables.h"
 #include "search/eval/attack_maps.h"
-#include "search/eval/fast_eval.h"
 #include "search/eval/eval_helpers.h"
 #include "search/eval/personality.h"
 
@@ -18,6 +17,8 @@ const int CONNECTED_PASSER_TABLE[3][8] = {
     {0, 20, 16, 12, 10, 8, 6, 0}};
 const int ATTACKER_PENALTY[8] = {0, 10, 50, 30, 30, 90, 0, 0};
 
+Bitboard passed_pawns = 0;
+Bitboard breakthrough_pawns = 0;
 Bitboard unstoppable_passers = 0;
 
 namespace {

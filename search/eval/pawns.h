@@ -13,6 +13,11 @@ extern const int CONNECTED_PASSER_TABLE[3][8];
 // the capture estimates of move ordering and the quiescence search.
 extern const int ATTACKER_PENALTY[8];
 
+// The passed and breakthrough pawns of both colours: evaluate_fast finds them, the
+// pawn and piece terms read them. They live here, below the fast evaluation that
+// calls the pawn terms, so that the pawn terms need nothing from it.
+extern Bitboard passed_pawns;
+extern Bitboard breakthrough_pawns;
 // Passers that the enemy king cannot catch, found by the last evaluate_passed_pawns.
 extern Bitboard unstoppable_passers;
 

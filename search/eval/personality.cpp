@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "board/leading_number.h"
-#include "frontend/settings.h"
+#include "board/settings.h"
 #include "platform/platform.h"
 
 int avoid_null_mat = 5;

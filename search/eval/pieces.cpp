@@ -6,8 +6,8 @@
 #include "board/movegen.h"
 #include "board/tables.h"
 #include "search/eval/attack_maps.h"
-#include "search/eval/fast_eval.h"
 #include "search/eval/eval_helpers.h"
+#include "search/eval/pawns.h"
 #include "search/eval/personality.h"
 
 const int ROOK_PAWN_COUNT_BONUS[17] = {21, 18, 15, 12, 9,  6,   3,   0,  -2,

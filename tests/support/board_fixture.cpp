@@ -7,6 +7,7 @@
 #include "board/position.h"
 #include "board/tables.h"
 #include "search/eval/personality.h"
+#include "search/eval/scaled_tables.h"
 
 void ensure_tables_initialised() {
     static bool done = false;
@@ -14,6 +15,7 @@ void ensure_tables_initialised() {
     done = true;
     apply_personality_defaults();
     init_precomputed_tables();
+    init_scaled_tables();
 }
 
 Position position_from_fen(const char* fen) {

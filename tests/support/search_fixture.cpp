@@ -5,11 +5,11 @@
 #include "board/make_move.h"
 #include "board/movegen.h"
 #include "board/position.h"
-#include "frontend/settings.h"
+#include "board/settings.h"
 #include "platform/platform.h"
 #include "search/eval/personality.h"
 #include "search/input_poll.h"
-#include "search/time_control.h"
+#include "search/search_state.h"
 #include "search/transposition_table.h"
 
 struct SearchTest::Saved {

@@ -1,4 +1,4 @@
-#include "frontend/settings.h"
+#include "board/settings.h"
 
 int white_skill = 10;
 int black_skill = 10;

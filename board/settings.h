@@ -1,5 +1,8 @@
 // Settings and mode flags: written by the front end (configuration file,
-// environment, command line and commands), read by the search and the tablebases.
+// environment, command line and commands), read by the board code, the search and
+// the tablebases. They live here, at the base, so that no subsystem has to look up
+// to the front end for them; how the front end fills them stays in
+// frontend/startup_settings and the commands.
 #pragma once
 
 // Start-up settings.
