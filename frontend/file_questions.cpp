@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "frontend/text_util.h"
+#include "board/leading_number.h"
 
 bool read_answer_line(char* out, int max_chars) {
     int kept = 0;

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "board/game_end.h"
+#include "board/leading_number.h"
 #include "board/make_move.h"
 #include "board/notation.h"
 #include "board/position.h"
@@ -21,7 +22,6 @@
 #include "frontend/pgn_study.h"
 #include "frontend/position_commands.h"
 #include "frontend/static_analysis.h"
-#include "frontend/text_util.h"
 #include "platform/platform.h"
 #include "search/time_control.h"
 #include "search/transposition_table.h"

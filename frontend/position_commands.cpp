@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "board/attacks.h"
+#include "board/leading_number.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
 #include "board/notation.h"

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "board/leading_number.h"
 #include "board/settings.h"
 #include "frontend/text_util.h"
 

@@ -1,10 +1,6 @@
 // Small text helpers shared by the settings readers and the command interpreter.
 #pragma once
 
-// read_leading_number lives below the search, which reads the personality file
-// with it too.
-#include "board/leading_number.h"
-
 // Upper-cases the text in place.
 void upper_case(char* text);
 
