@@ -224,8 +224,6 @@ uint64_t zobrist_castle_keys[16];
 
 namespace {
 
-inline int row_of(int s) { return s >> 3; }
-inline int file_of(int s) { return s & 7; }
 inline bool on_board(int row, int file) { return row >= 0 && row < 8 && file >= 0 && file < 8; }
 inline Bitboard bit_at(int row, int file) { return Bitboard{1} << (row * 8 + file); }
 inline int absolute(int x) { return x < 0 ? -x : x; }

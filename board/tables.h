@@ -123,6 +123,10 @@ extern uint64_t zobrist_castle_keys[16];
 // Builds every table except the scaled ones and draws the hash keys. Call once.
 void init_precomputed_tables();
 
+// The row (0 = rank 8) and file (0 = the a-file) of a square.
+inline int row_of(Square s) { return s >> 3; }
+inline int file_of(Square s) { return s & 7; }
+
 inline int count_bits(Bitboard x) {
     return BYTE_POPCOUNT[x & 255] + BYTE_POPCOUNT[(x >> 8) & 255] + BYTE_POPCOUNT[(x >> 16) & 255] +
            BYTE_POPCOUNT[(x >> 24) & 255] + BYTE_POPCOUNT[(x >> 32) & 255] +

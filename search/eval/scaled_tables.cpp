@@ -3,13 +3,6 @@
 #include "board/tables.h"
 #include "search/eval/personality.h"
 
-namespace {
-
-inline int row_of(int s) { return s >> 3; }
-inline int file_of(int s) { return s & 7; }
-
-}  // namespace
-
 void init_scaled_tables() {
     piece_value[0] = 0;
     piece_value[PIECE_PAWN] = 100;
