@@ -122,6 +122,12 @@ void play_on_game_record(Move m) {
     game_moves[game_ply] = NO_MOVE;
 }
 
+void take_back_game_ply() {
+    if (game_ply == 0) return;
+    --game_ply;
+    unmake_move(game_position, game_moves[game_ply], game_undo[game_ply]);
+}
+
 void set_initial_position(Position& pos) {
     static const int8_t BACK_RANK[8] = {2, 3, 4, 5, 6, 4, 3, 2};
     memset(pos.board, 0, sizeof pos.board);

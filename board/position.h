@@ -30,6 +30,9 @@ void clear_game_record();
 // Makes m on game_position and records it as the next ply (the moves after it are
 // forgotten); nothing when the record is full.
 void play_on_game_record(Move m);
+// Takes the last recorded ply back on game_position; it stays on the record, so a
+// redo can play it again. Nothing when no ply is recorded.
+void take_back_game_ply();
 
 void set_initial_position(Position& pos);
 // Reads FEN fields 1-4. Errors go to standard error as "BAD FEN - ..." lines and

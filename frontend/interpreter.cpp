@@ -18,6 +18,7 @@
 #include "frontend/annotate.h"
 #include "frontend/book.h"
 #include "frontend/epd_test.h"
+#include "frontend/game_snapshot.h"
 #include "frontend/help.h"
 #include "frontend/pgn_study.h"
 #include "frontend/position_commands.h"
@@ -176,8 +177,7 @@ int undo_move() {
         print_user_error(ERROR_FIRST_MOVE);
         return COMMAND_DONE;
     }
-    --game_ply;
-    unmake_move(game_position, game_moves[game_ply], game_undo[game_ply]);
+    take_back_game_ply();
     print_board(game_position);
     // At the console a takeback ends the game the computer was playing after GO,
     // which would otherwise answer the position at once with the move taken back.
@@ -189,10 +189,8 @@ int undo_move() {
 // Fewer than two recorded plies leave the game as it is.
 int remove_two_plies() {
     if (game_ply < 2) return COMMAND_DONE;
-    for (int i = 0; i < 2; ++i) {
-        --game_ply;
-        unmake_move(game_position, game_moves[game_ply], game_undo[game_ply]);
-    }
+    take_back_game_ply();
+    take_back_game_ply();
     return COMMAND_DONE;
 }
 
@@ -223,10 +221,7 @@ int post_off() {
 // en-passant square and the whole record, so the engine's game stays the GUI's.
 struct SideFlip {
     bool pending = false;
-    Position before;              // the game position before the flip
-    int ply = 0;
-    Move moves[MAX_GAME_PLIES];
-    UndoRecord undo[MAX_GAME_PLIES];
+    GameSnapshot before;
 };
 SideFlip side_flip;
 
@@ -234,7 +229,7 @@ SideFlip side_flip;
 // same men, rights and key, the other side to move, no en-passant square, and an
 // empty record. Only then does the saved record lead to the saved position.
 bool flip_is_undone_by(int side) {
-    const Position& b = side_flip.before;
+    const Position& b = side_flip.before.position;
     const Position& p = game_position;
     return side_flip.pending && b.side_to_move == side && p.side_to_move == 1 - side &&
            p.en_passant_square == -1 && p.castling_rights == b.castling_rights && p.hash_key == b.hash_key &&
@@ -249,17 +244,11 @@ bool flip_is_undone_by(int side) {
 void set_side_to_move(int side) {
     if (game_position.side_to_move == side) return;
     if (flip_is_undone_by(side)) {
-        game_position = side_flip.before;
-        game_ply = side_flip.ply;
-        memcpy(game_moves, side_flip.moves, sizeof game_moves);
-        memcpy(game_undo, side_flip.undo, sizeof game_undo);
+        restore_game_record(side_flip.before);
         side_flip.pending = false;
         return;
     }
-    side_flip.before = game_position;
-    side_flip.ply = game_ply;
-    memcpy(side_flip.moves, game_moves, sizeof game_moves);
-    memcpy(side_flip.undo, game_undo, sizeof game_undo);
+    save_game_record(side_flip.before);
     side_flip.pending = true;
     game_position.side_to_move = side;
     game_position.en_passant_square = -1;

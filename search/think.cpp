@@ -294,10 +294,7 @@ Move think() {
                 if (is_legal_move(game_position, analysis_move)) play_on_game_record(analysis_move);
                 break;
             case INPUT_UNDO:
-                if (game_ply > 0) {
-                    --game_ply;
-                    unmake_move(game_position, game_moves[game_ply], game_undo[game_ply]);
-                }
+                take_back_game_ply();
                 break;
             case INPUT_NEW:
                 set_initial_position(game_position);
