@@ -4,9 +4,9 @@
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
-#include <cstdlib>
 
 #include "board/game_end.h"
+#include "board/leading_number.h"
 #include "board/position.h"
 #include "board/tables.h"
 #include "search/eval/personality.h"
@@ -40,10 +40,14 @@ bool run(const char* name, const char* fen, int depth, uint64_t expected) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    int start_depth = 6;
+    if (argc > 1 && (!read_whole_number(argv[1], &start_depth) || start_depth < 1 || start_depth > 7)) {
+        fprintf(stderr, "perft_bench: the depth must be a number 1-7, not '%s'\n", argv[1]);
+        fprintf(stderr, "usage: perft_bench [start-position depth 1-7]\n");
+        return 2;
+    }
     apply_personality_defaults();
     init_precomputed_tables();
-    int start_depth = argc > 1 ? atoi(argv[1]) : 6;
-    if (start_depth < 1 || start_depth > 7) start_depth = 6;
 
     const BenchCase cases[] = {
         {"kiwipete", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -", 5, 193690690ULL},

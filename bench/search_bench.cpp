@@ -6,11 +6,11 @@
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
-#include <cstdlib>
 #include <unistd.h>
 #include <fcntl.h>
 
 #include "board/game_end.h"
+#include "board/leading_number.h"
 #include "board/notation.h"
 #include "board/position.h"
 #include "board/settings.h"
@@ -41,12 +41,21 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// Reads argument `index`, when given, into *value; false with a message when it is
+// no number within low..high.
+bool read_argument(int argc, char** argv, int index, const char* name, int low, int high, int* value) {
+    if (argc <= index) return true;
+    if (read_whole_number(argv[index], value) && *value >= low && *value <= high) return true;
+    fprintf(stderr, "search_bench: the %s must be a number %d-%d, not '%s'\n", name, low, high, argv[index]);
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int depth = argc > 1 ? atoi(argv[1]) : 7;
-    const int perft_depth = argc > 2 ? atoi(argv[2]) : 5;
-    if (depth < 2 || depth > 8 || perft_depth < 1 || perft_depth > 7) {
+    int depth = 7, perft_depth = 5;
+    if (!read_argument(argc, argv, 1, "depth", 2, 8, &depth) ||
+        !read_argument(argc, argv, 2, "perft depth", 1, 7, &perft_depth)) {
         fprintf(stderr, "usage: search_bench [depth 2-8 [perft depth 1-7]]\n");
         return 2;
     }

@@ -4,6 +4,7 @@
 
 #include "board/attacks.h"
 #include "board/make_move.h"
+#include "board/movegen.h"
 #include "board/position.h"
 #include "board/settings.h"
 #include "board/tables.h"
@@ -20,6 +21,21 @@ bool no_mate_possible(const Position& p) {
     if (p.white_material == 0 || p.black_material == 0) return true;
     const Bitboard bishops = p.white_bishops | p.black_bishops;
     return p.white_bishops && p.black_bishops && ((bishops & light_squares) == 0 || (bishops & dark_squares) == 0);
+}
+
+// The en-passant square when a legal capture there is possible, else -1. Two
+// positions are the same for a repetition only when the same moves are possible, and
+// an interface that tests claims judges them so: a square whose capture no pawn can
+// make, or only by leaving its king in check, changes nothing, while a possible
+// capture makes the position differ from the same board without it. The advisory
+// claim at the console keeps the wider rule that ignores the square.
+int possible_en_passant_square(Position& p) {
+    if (p.en_passant_square < 0) return -1;
+    Move list[MAX_MOVES];
+    const Move* end = generate_captures(p, p.side_to_move, list);
+    for (const Move* m = list; m < end; ++m)
+        if (move_is_en_passant(*m) && generated_move_is_legal(p, *m)) return p.en_passant_square;
+    return -1;
 }
 
 int report(int result) {
@@ -48,8 +64,10 @@ int check_game_end() {
         return report(DRAW_LACK_OF_FORCE);
 
     int seen = 0;
+    const int en_passant = protocol_mode ? possible_en_passant_square(copy) : -1;
     auto same_as_now = [&] {
-        return copy.hash_key == key && copy.castling_rights + (copy.side_to_move == WHITE ? 16 : 0) == tag;
+        if (copy.hash_key != key || copy.castling_rights + (copy.side_to_move == WHITE ? 16 : 0) != tag) return false;
+        return !protocol_mode || possible_en_passant_square(copy) == en_passant;
     };
     for (int i = game_ply - 1; i >= 0; --i) {
         if (same_as_now() && ++seen == 3) return report(DRAW_REPETITION);

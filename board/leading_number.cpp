@@ -21,3 +21,12 @@ int read_leading_number(const char* text) {
     if (value < INT_MIN) return INT_MIN;
     return static_cast<int>(value);
 }
+
+bool read_whole_number(const char* text, int* value) {
+    const char* p = text + (*text == '+' || *text == '-');
+    if (!isdigit(static_cast<unsigned char>(*p))) return false;
+    while (isdigit(static_cast<unsigned char>(*p))) ++p;
+    if (*p != '\0') return false;
+    *value = read_leading_number(text);
+    return true;
+}

@@ -172,6 +172,13 @@ int static_analysis() {
     return COMMAND_DONE;
 }
 
+// At the console, stepping through the record (UNDO, REDO, GOTO) ends the game the
+// computer was playing after GO: it would otherwise answer the position reached at
+// once and cut off every move recorded after it. GO resumes the game from there.
+void end_console_game_after_step() {
+    if (!protocol_mode) game_in_progress = 0;
+}
+
 int undo_move() {
     if (game_ply == 0) {
         print_user_error(ERROR_FIRST_MOVE);
@@ -179,9 +186,7 @@ int undo_move() {
     }
     take_back_game_ply();
     print_board(game_position);
-    // At the console a takeback ends the game the computer was playing after GO,
-    // which would otherwise answer the position at once with the move taken back.
-    if (!protocol_mode) game_in_progress = 0;
+    end_console_game_after_step();
     return COMMAND_DONE;
 }
 
@@ -202,6 +207,7 @@ int redo_move() {
     make_move(game_undo[game_ply], game_position, game_moves[game_ply]);
     print_board(game_position);
     ++game_ply;
+    end_console_game_after_step();
     return COMMAND_DONE;
 }
 
@@ -524,7 +530,9 @@ int setboard_command(int words) {
 
 int goto_command(int words) {
     if (words != 3) return usage("Usage : GOTO <mvno> <W/B>\n");
+    const int ply_before = game_ply;
     goto_move(game_position, command_words[1], command_words[2]);
+    if (game_ply != ply_before) end_console_game_after_step();
     return COMMAND_DONE;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "board/attacks.h"
@@ -146,6 +147,47 @@ TEST_F(GameEndTest, RepetitionFromASetUpPosition) {
     EXPECT_EQ(check().result, GAME_CONTINUES);
     play("Ke8");
     EXPECT_EQ(check().result, DRAW_REPETITION);
+}
+
+TEST_F(GameEndTest, PossibleEnPassantCaptureMakesPositionsDifferentUnderAnInterface) {
+    // The first position of each sequence after its double push has an en-passant
+    // square; the knights or kings then bring the same board back twice.
+    const char* const START = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -";
+    const char* const CAPTURE_AFTER_D4 =
+        "g1f3 e7e5 f3g5 d8g5 e2e3 e5e4 d2d4 g8f6 b1c3 f6g8 c3b1 g8f6 b1c3 f6g8 c3b1";
+    const char* const NO_CAPTURE_AFTER_D4 = "d2d4 g8f6 b1c3 f6g8 c3b1 g8f6 b1c3 f6g8 c3b1";
+    const struct {
+        const char* fen;
+        std::string moves;
+        int protocol;
+        int result;
+    } cases[] = {
+        // e4xd3 was possible after d2d4 and is not after either c3b1: two occurrences.
+        {START, CAPTURE_AFTER_D4, 1, GAME_CONTINUES},
+        {START, std::string(CAPTURE_AFTER_D4) + " g8f6 b1c3 f6g8 c3b1", 1, DRAW_REPETITION},
+        // The console's advisory claim ignores the square.
+        {START, CAPTURE_AFTER_D4, 0, DRAW_REPETITION},
+        // No black pawn can take on d3: the square changes no move.
+        {START, NO_CAPTURE_AFTER_D4, 1, DRAW_REPETITION},
+        // e4xd3 would open the fourth rank from the rook to the black king.
+        {"8/8/8/8/R3p2k/8/3P4/4K3 w - -", "d2d4 h4h5 e1f1 h5h4 f1e1 h4h5 e1f1 h5h4 f1e1", 1, DRAW_REPETITION},
+        {"8/8/8/8/4p2k/8/3P4/R3K3 w - -", "d2d4 h4h5 e1f1 h5h4 f1e1 h4h5 e1f1 h5h4 f1e1", 1, GAME_CONTINUES},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.moves);
+        protocol_mode = 0;
+        start_from(c.fen);
+        for (size_t at = 0; at < c.moves.size();) {
+            const size_t end = std::min(c.moves.find(' ', at), c.moves.size());
+            play(c.moves.substr(at, end - at).c_str());
+            at = end + 1;
+        }
+        protocol_mode = c.protocol;
+        Ending e = check();
+        EXPECT_EQ(e.result, c.result);
+        const char* claim = c.protocol ? "1/2-1/2 {Draw by Repetition}\n" : "You May Claim Draw by Repetition!\n";
+        EXPECT_EQ(e.out, c.result == DRAW_REPETITION ? claim : "");
+    }
 }
 
 TEST_F(GameEndTest, CastlingRightsMakePositionsDifferent) {

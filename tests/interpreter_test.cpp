@@ -139,3 +139,36 @@ TEST_F(InterpreterGame, ProtocolModesIgnoreTheInterruptSignal) {
 }
 
 }  // namespace
+
+// At the console a step through the record ends the game the computer plays after
+// GO, so that no search answers the position reached and cuts the record there; a
+// step that fails, or goes nowhere, leaves the game alone. An interface keeps its game.
+TEST_F(InterpreterGame, StepsThroughTheRecordEndOnlyTheConsoleGame) {
+    const struct {
+        const char* setup[2];   // lines run before the game starts
+        const char* step;
+        bool steps;             // the step moves through the record
+    } cases[] = {
+        {{"e4", "e5"}, "undo", true},
+        {{"e4", "undo"}, "redo", true},
+        {{"e4", "e5"}, "goto 1 w", true},
+        {{"e4", "goto 1 w"}, "goto 1 b", true},
+        {{"e4", "e5"}, "goto 2 w", false},   // already there
+        {{"", ""}, "undo", false},           // nothing to take back
+        {{"e4", "e5"}, "redo", false},       // nothing to redo
+        {{"e4", "e5"}, "goto 5 w", false},   // beyond the record
+        {{"e4", "e5"}, "goto 1 x", false},
+    };
+    for (int protocol = 0; protocol < 2; ++protocol) {
+        for (const auto& c : cases) {
+            protocol_mode = 0;
+            set_initial_position(game_position);
+            for (const char* line : c.setup) run(line);
+            protocol_mode = protocol;
+            computer_plays[game_position.side_to_move] = 1;
+            game_in_progress = 1;
+            run(c.step);
+            EXPECT_EQ(game_in_progress, protocol || !c.steps ? 1 : 0) << c.step << " protocol " << protocol;
+        }
+    }
+}

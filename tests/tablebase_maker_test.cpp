@@ -34,4 +34,28 @@ TEST_F(TablebaseMaker, UnknownOptionsPrintTheUsageAndCreateNothing) {
     }
 }
 
+TEST_F(TablebaseMaker, MissingOrEmptyFolderNamePrintsTheUsage) {
+    // An empty name would put the tables into the root of the file system. Each empty
+    // name is followed by an unknown class, so that a maker that took the name would
+    // still write nothing there.
+    const std::vector<std::vector<std::string>> cases = {{}, {"--compressed"}, {"", "kzk"}, {"--results", "", "kzk"}};
+    for (const std::vector<std::string>& args : cases) {
+        std::string err;
+        EXPECT_EQ(run_tablebase_maker_in(dir_, args, &err), 2) << args.size();
+        EXPECT_EQ(err, USAGE) << args.size();
+        EXPECT_TRUE(std::filesystem::is_empty(dir_)) << args.size() << ": something was created";
+    }
+}
+
+TEST_F(TablebaseMaker, BlockBitsMustBeANumberInRange) {
+    for (const char* bits : {"4294967304", "-4294967288", "8x", "x", "", " 8", "0", "17", "-3"}) {
+        std::string err;
+        EXPECT_EQ(run_tablebase_maker_in(dir_, {"--compressed", "--block-bits", bits, "out", "knk"}, &err), 2) << bits;
+        EXPECT_EQ(err, std::string("make_tablebases: --block-bits takes a number 1..16, not '") + bits + "'\n");
+        EXPECT_TRUE(std::filesystem::is_empty(dir_)) << bits << ": something was created";
+    }
+    EXPECT_EQ(run_tablebase_maker_in(dir_, {"--compressed", "--block-bits", "16", "out", "knk"}, nullptr), 0);
+    EXPECT_TRUE(std::filesystem::exists(path("out/knk.nbw.emd")));
+}
+
 }  // namespace

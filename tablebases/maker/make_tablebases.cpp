@@ -10,11 +10,11 @@
 // 6 bits each), coded like the table entries, 127 for positions that cannot occur.
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
 
+#include "board/leading_number.h"
 #include "tablebases/class_table.h"
 #include "tablebases/index_tables.h"
 #include "tablebases/maker/encoder.h"
@@ -140,18 +140,24 @@ int main(int argc, char** argv) {
         if (a == "--compressed") compressed = true;
         else if (a == "--results") results = true;
         else if (a == "--encode") encode = true;
-        else if (a == "--block-bits" && i + 1 < argc) options.block_bits = atoi(argv[++i]);
+        else if (a == "--block-bits" && i + 1 < argc) {
+            const char* text = argv[++i];
+            if (!read_whole_number(text, &options.block_bits) || options.block_bits < 1 || options.block_bits > 16) {
+                fail(std::string("--block-bits takes a number 1..16, not '") + text + "'");
+                return 2;
+            }
+        }
         // An option it does not know (--help among them) would otherwise become the
         // name of the folder it creates.
         else if (a[0] == '-') return usage_error();
         else words.push_back(a);
     }
-    if (options.block_bits < 1 || options.block_bits > 16) return fail("block bits must be 1..16");
     if (encode) {
         if (words.size() != 2) return fail("usage: make_tablebases --encode [--block-bits N] INPUT OUTPUT");
         return encode_file(words[0], words[1], options);
     }
-    if (words.empty()) return fail(USAGE);
+    // An empty folder name would put the tables into the root of the file system.
+    if (words.empty() || words[0].empty()) return usage_error();
     std::string dir = words[0];
     std::vector<std::string> classes(words.begin() + 1, words.end());
     if (classes.empty()) classes.assign(std::begin(DEFAULT_CLASSES), std::end(DEFAULT_CLASSES));

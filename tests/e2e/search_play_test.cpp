@@ -186,6 +186,50 @@ TEST(SearchPlay, ConsoleGoPlaysTheComputersSideUntilTheUserStopsIt) {
     EXPECT_EQ(last_fen(comp.out), "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -");
 }
 
+// Each list that "moves 1 10" printed in a console transcript, from its first
+// numbered line to the blank line that ends it.
+std::vector<std::string> move_lists(const std::string& out) {
+    std::vector<std::string> lists;
+    for (size_t at = out.find("\n1.    "); at != std::string::npos; at = out.find("\n1.    ", at + 1))
+        lists.push_back(out.substr(at + 1, out.find("\n\n", at) - at - 1));
+    return lists;
+}
+
+TEST(SearchPlay, ConsoleGameEndsWhenTheUserStepsThroughTheRecord) {
+    // GO, and three answered moves: seven plies, four of them the computer's. Stepping
+    // back or forward then starts no search (the count of searches stays at four), and
+    // every later list shows the whole record.
+    const std::string game = "st 0\nsd 2\ngo\ne7e5\ng8f6\nb8c6\nmoves 1 10\n";
+    const struct {
+        const char* steps;
+        const char* last_prompt;   // the prompt after the last step
+    } cases[] = {
+        {"goto 2 w\nmoves 1 10\nredo\nmoves 1 10\n", "[2]B > "},
+        {"goto 2 b\nredo\nmoves 1 10\n", "[3]W > "},
+        {"undo\nundo\nmoves 1 10\nredo\nmoves 1 10\n", "[4]W > "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.steps);
+        EngineRun run = run_ok(game + c.steps);
+        EXPECT_EQ(node_counts(run.out).size(), 4u) << run.out;
+        const std::vector<std::string> lists = move_lists(run.out);
+        ASSERT_GE(lists.size(), 2u) << run.out;
+        EXPECT_TRUE(std::regex_match(lists[0], std::regex(R"((\d\.\s+\w{4}\s+\w{4}\s*\n){3}4\.\s+\w{4}\s*)")))
+            << lists[0];
+        for (const std::string& list : lists) EXPECT_EQ(list, lists[0]);
+        // The prompt is followed by the next command's answer, not by a search.
+        EXPECT_NE(run.out.find(std::string(c.last_prompt) + "\n1.    "), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("Error - "), std::string::npos) << run.out;
+    }
+    // GO resumes the game there: the computer plays white's second move afresh.
+    EngineRun resumed = run_ok(game + "goto 2 w\ngo\nmoves 1 10\n");
+    EXPECT_EQ(node_counts(resumed.out).size(), 5u) << resumed.out;
+    const std::vector<std::string> lists = move_lists(resumed.out);
+    ASSERT_EQ(lists.size(), 2u) << resumed.out;
+    EXPECT_EQ(lists[1].substr(0, lists[1].find('\n')), lists[0].substr(0, lists[0].find('\n')));
+    EXPECT_TRUE(std::regex_match(lists[1], std::regex(R"(1\.\s+\w{4}\s+\w{4}\s*\n2\.\s+\w{4}\s*)"))) << lists[1];
+}
+
 TEST(SearchPlay, ConsoleGoEndsWithAFinishedGame) {
     // The computer's only move, then the user mates: no search starts for the mated side.
     EngineRun run = run_ok("st 0\nsd 2\nsetboard 7k/8/6K1/8/8/8/8/R7 b - -\ngo\nRa8\nfen\n");

@@ -57,6 +57,22 @@ TEST(XboardGame, ColourWordsInPairsKeepTheGame) {
     EXPECT_NE(run.out.find("1/2-1/2 {Draw by Repetition}\n"), std::string::npos) << run.out;
 }
 
+TEST(XboardGame, RepetitionClaimCountsAPossibleEnPassantCapture) {
+    // After d2d4 black could take e4xd3; after each c3b1 it cannot, so the board after
+    // the last c3b1 has occurred twice, not three times, and nothing is claimed. The
+    // next g8f6 brings back, for the third time, a position without the capture.
+    const std::string moves = "g1f3\ne7e5\nf3g5\nd8g5\ne2e3\ne5e4\nd2d4\ng8f6\nb1c3\nf6g8\nc3b1\ng8f6\nb1c3\n"
+                              "f6g8\nc3b1\n";
+    EngineRun run = run_engine("xboard\nnew\nforce\n" + moves + "fen\ng8f6\nfen\n");
+    EXPECT_EQ(run.exit_code, 0);
+    const std::vector<std::string> fens = fen_lines(run.out);
+    ASSERT_EQ(fens.size(), 2u) << run.out;
+    EXPECT_EQ(fens[0], "rnb1kbnr/pppp1ppp/8/6q1/3Pp3/4P3/PPP2PPP/RNBQKB1R b KQkq -");
+    const size_t first_fen = run.out.find("FEN is : ");
+    EXPECT_EQ(run.out.find("1/2-1/2 {Draw by Repetition}\nFEN is : "), run.out.find("\n", first_fen) + 1) << run.out;
+    EXPECT_EQ(count_of(run.out, "1/2-1/2"), 1u) << run.out;
+}
+
 TEST(XboardGame, ALoneColourWordStartsTheRecordAfresh) {
     // The recorded moves do not lead to the position with the other side to move:
     // neither undo nor redo may walk them, before or after a move.
