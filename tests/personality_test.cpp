@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "board/settings.h"
@@ -252,4 +254,50 @@ TEST_F(PersonalityTest, ReadReportsWhetherAnythingWasSet) {
     testing::internal::GetCapturedStdout();
     fclose(f);
     remove(path.c_str());
+}
+
+namespace {
+
+// The users' list of the parameters (docs/personality.md) is the table itself, row by
+// row, and the example lines it shows load as it says.
+std::string users_personality_page() {
+    std::ifstream in(std::string(OSVARIN_TEST_DATA_DIR) + "/../../docs/personality.md");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+TEST_F(PersonalityTest, TheUsersListNamesEveryParameterWithItsDefaultAndRange) {
+    std::istringstream page(users_personality_page());
+    std::string line;
+    const PersonalityParam* row = PERSONALITY_TABLE;
+    while (std::getline(page, line)) {
+        if (line.rfind("| `", 0) != 0) continue;
+        ASSERT_NE(row->name, nullptr) << "more rows than parameters: " << line;
+        char name[64];
+        int value = 0, low = 0, high = 0;
+        ASSERT_EQ(sscanf(line.c_str(), "| `%63[^`]` | %d | %d | %d |", name, &value, &low, &high), 4) << line;
+        EXPECT_STREQ(name, row->name);
+        EXPECT_EQ(value, row->default_value) << name;
+        EXPECT_EQ(low, row->min_value) << name;
+        EXPECT_EQ(high, row->max_value) << name;
+        ++row;
+    }
+    EXPECT_EQ(row->name, nullptr) << "the list stops before " << row->name;
+}
+
+TEST_F(PersonalityTest, TheUsersExampleLinesSetTheirParameters) {
+    std::istringstream page(users_personality_page());
+    std::string line, example;
+    while (std::getline(page, line) && line.rfind("    ", 0) != 0) {
+    }
+    for (; line.rfind("    ", 0) == 0; std::getline(page, line)) example += line + "\n";
+    ASSERT_FALSE(example.empty());
+    const std::string out = load_text(example);
+    EXPECT_EQ(out.find("ERROR"), std::string::npos) << out;
+    EXPECT_EQ(king_safety, 12);
+    EXPECT_EQ(window, 40);
+    EXPECT_EQ(use_null, 0);
 }
