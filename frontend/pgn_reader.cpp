@@ -181,15 +181,21 @@ Move* read_pgn_game(FILE* file, int* result, int* count, int* elo, char* white_n
         char token[PGN_LINE_MAX + 1];
         int n = 0;
         token[n++] = static_cast<char>(c);
+        // Glyphs such as "?!" stand alone after a check or mate sign ("Qh5+?"),
+        // which ends the move's token.
+        bool glyph_marks = c == '?' || c == '!';
         int next;
         while ((next = getc(file)) != EOF && is_token_char(next)) {
-            if (next != '?' && next != '!' && n < PGN_LINE_MAX) token[n++] = static_cast<char>(next);
+            if (next == '?' || next == '!') continue;
+            glyph_marks = false;
+            if (n < PGN_LINE_MAX) token[n++] = static_cast<char>(next);
         }
         token[n] = '\0';
         // The character that ended the token goes with it (a check or mate sign),
         // except one that opens a comment or a variation.
         if (next == '{' || next == '(' || next == ';') ungetc(next, file);
         if (next == '.') continue;   // a move number
+        if (glyph_marks) continue;
         if (strcmp(token, "=") == 0) continue;   // a glyph of equality ("=", "=+", "=/+")
         if (stored >= MAX_GAME_PLIES) continue;
         Move m = parse_scratch_move(token, pos);

@@ -159,6 +159,13 @@ TEST_F(PgnReader, MovetextForms) {
          {"e2e4", "e7e5", "g1f3", "b8c6"}},
         // Glyphs in UTF-8 and a lone "=" are skipped as "$" glyphs are.
         {"1. e4 \u00b1 e5 = 2. Nf3 =+ Nc6\u2213 3. Bb5 =/\u221e *", {"e2e4", "e7e5", "g1f3", "b8c6", "f1b5"}},
+        // Glyphs after a check or mate sign, or after a blank.
+        {"1. e4 e5 2. Bc4 Bc5 3. Bxf7+?! Kxf7 4. Qh5+? Ke7 5. Qxe5+! Kf7 6. Qxc5 d6 7. Qc4+?? Kg6 *",
+         {"e2e4", "e7e5", "f1c4", "f8c5", "c4f7", "e8f7", "d1h5", "f7e7", "h5e5", "e7f7", "e5c5", "d7d6", "c5c4",
+          "f7g6"}},
+        {"1. e4 e5 2. Qh5 Nc6 3. Bc4 Nf6?? 4. Qxf7#! 1-0", {"e2e4", "e7e5", "d1h5", "b8c6", "f1c4", "g8f6", "h5f7"}},
+        {"1. d4 e5 2. dxe5 Bb4+!? 3. c3 ?! Bc5 4. Qd5 ?? Qe7 *",
+         {"d2d4", "e7e5", "d4e5", "f8b4", "c2c3", "b4c5", "d1d5", "d8e7"}},
     };
     for (const auto& c : cases) {
         ReadGame g = read_text(std::string("[Event \"x\"]\n\n") + c.movetext + "\n");
