@@ -166,6 +166,10 @@ TEST_F(PgnReader, MovetextForms) {
         {"1. e4 e5 2. Qh5 Nc6 3. Bc4 Nf6?? 4. Qxf7#! 1-0", {"e2e4", "e7e5", "d1h5", "b8c6", "f1c4", "g8f6", "h5f7"}},
         {"1. d4 e5 2. dxe5 Bb4+!? 3. c3 ?! Bc5 4. Qd5 ?? Qe7 *",
          {"d2d4", "e7e5", "d4e5", "f8b4", "c2c3", "b4c5", "d1d5", "d8e7"}},
+        // Escape lines, which begin with "%", among the moves and in a variation
+        // (where a closing bracket in them closes nothing).
+        {"1. e4 e5\n%a note: 2. d4 and a (bracket}\n2. Nf3 (2. d4\n% in a variation )\nexd4) Nc6\r\n%crlf\r\n3. Bb5 *",
+         {"e2e4", "e7e5", "g1f3", "b8c6", "f1b5"}},
     };
     for (const auto& c : cases) {
         ReadGame g = read_text(std::string("[Event \"x\"]\n\n") + c.movetext + "\n");
@@ -177,8 +181,8 @@ TEST_F(PgnReader, MovetextForms) {
 }
 
 // A file as GUIs and databases write them: comments before the first move number,
-// rest-of-line comments, glyphs in UTF-8 and "=", and tag values holding escaped
-// quotes and backslashes.
+// rest-of-line comments, glyphs in UTF-8 and "=", glyphs after check signs, escape
+// lines, and tag values holding escaped quotes and backslashes.
 TEST_F(PgnReader, EveryGameOfAnExportedFileIsRead) {
     const struct {
         int result, elo, count;
@@ -192,6 +196,7 @@ TEST_F(PgnReader, EveryGameOfAnExportedFileIsRead) {
         {PGN_OTHER_RESULT, 0, 5, "DEE", "EVE", "c2c4", "g2g3"},
         {PGN_OTHER_RESULT, 0, 14, "FAY", "GUS", "e2e4", "f8e7"},
         {PGN_BLACK_WON, 0, 4, "HAL", "IVY", "f2f3", "d8h4"},
+        {PGN_WHITE_WON, 0, 14, "JO", "KIM", "e2e4", "f7g6"},
     };
     FILE* f = fopen(OSVARIN_TEST_DATA_DIR "/exported_games.pgn", "r");
     ASSERT_NE(f, nullptr);
@@ -212,6 +217,50 @@ TEST_F(PgnReader, EveryGameOfAnExportedFileIsRead) {
     }
     EXPECT_TRUE(feof(f));
     fclose(f);
+}
+
+// Files as sites, databases and editors write them: each game is read whole, with
+// its own result, and the file ends with its last game.
+TEST_F(PgnReader, EveryGameOfAFileIsReadWhateverStandsBetweenThem) {
+    struct Game {
+        int result, count, elo = 0;
+    };
+    const struct {
+        const char* text;
+        std::vector<Game> games;
+    } cases[] = {
+        // Games without tags, one after another, after a byte-order mark.
+        {"\xEF\xBB\xBF" "1. e4 e5 1-0\n1. d4 d5 2. c4 0-1\n\n1. c4 1/2-1/2\n1. g3 *\n",
+         {{PGN_WHITE_WON, 2}, {PGN_BLACK_WON, 3}, {PGN_OTHER_RESULT, 1}, {PGN_OTHER_RESULT, 1}}},
+        // Escape lines before, among and after the tags and the moves.
+        {"%Exported by a database\n[Event \"one\"]\n%among the tags\n[Result \"1-0\"]\n\n1. e4 e5 2. Nf3 1-0\n"
+         "%after the moves, with words\n\n[Event \"two\"]\n[Result \"0-1\"]\n\n1. d4 d5 0-1\n%at the end\n",
+         {{PGN_WHITE_WON, 3}, {PGN_BLACK_WON, 2}}},
+        // A game's result ends its moves, so that the tags that follow are all the
+        // next game's, and so is a game without tags; comments may stand between.
+        {"[Result \"1-0\"]\n\n1. e4 1-0 {on time}\n[Result \"0-1\"]\n\n1. d4 0-1\n; no tags\n1. c4 1/2-1/2\n"
+         "[Event \"x\"]\n\n1. Nf3 *",
+         {{PGN_WHITE_WON, 1}, {PGN_BLACK_WON, 1}, {PGN_OTHER_RESULT, 1}, {PGN_OTHER_RESULT, 1}}},
+        // Without a Result tag the result after the moves counts, with the winner's
+        // rating; with one, the tag does.
+        {"[WhiteElo \"2500\"]\n[BlackElo \"2300\"]\n\n1. e4 1-0\n[Result \"1/2-1/2\"]\n\n1. d4 0-1\n",
+         {{PGN_WHITE_WON, 1, 2500}, {PGN_OTHER_RESULT, 1}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        FILE* f = file_with(c.text);
+        for (const Game& expected : c.games) {
+            ReadGame g = read_one(f);
+            ASSERT_TRUE(g.found) << g.out << g.err;
+            EXPECT_EQ(g.result, expected.result);
+            EXPECT_EQ(g.count, expected.count);
+            EXPECT_EQ(g.elo, expected.elo);
+            EXPECT_EQ(g.out + g.err, "");
+        }
+        EXPECT_TRUE(feof(f)) << "the file ends with its last game";
+        EXPECT_FALSE(read_one(f).found);
+        fclose(f);
+    }
 }
 
 TEST_F(PgnReader, AGameEndsTheFileAtItsFirstFault) {
