@@ -39,20 +39,26 @@ void read_tag_name(const char* line, char* name) {
     name[n] = '\0';
 }
 
-// *result stays negative until a Result tag is read.
+// A tag is known by its name alone, in any case (the line has been upper-cased), so
+// that a value or a longer name holding a known one ("BlackTeam", "Black Forest
+// Open") sets nothing. The line is what follows the opening bracket. *result stays
+// negative until a Result tag is read.
 void read_tag_line(const char* line, int* result, int* white_rating, int* black_rating, char* white_name,
                    char* black_name) {
     const char* value = tag_value(line);
     if (!value) return;
-    if (strstr(line, "RESULT")) {
+    while (*line == ' ' || *line == '\t') ++line;
+    size_t length = strcspn(line, " \t\"");
+    auto is = [&](const char* tag) { return length == strlen(tag) && strncmp(line, tag, length) == 0; };
+    if (is("RESULT")) {
         if (value[0] == '0') *result = PGN_BLACK_WON;
         else if (value[0] == '1' && value[1] == '-') *result = PGN_WHITE_WON;
         else if (*result < 0) *result = PGN_OTHER_RESULT;
     }
-    if (strstr(line, "WHITEELO")) *white_rating = read_leading_number(value);
-    if (strstr(line, "BLACKELO")) *black_rating = read_leading_number(value);
-    if (strstr(line, "WHITE ")) read_tag_name(line, white_name);
-    if (strstr(line, "BLACK ")) read_tag_name(line, black_name);
+    if (is("WHITEELO")) *white_rating = read_leading_number(value);
+    if (is("BLACKELO")) *black_rating = read_leading_number(value);
+    if (is("WHITE")) read_tag_name(line, white_name);
+    if (is("BLACK")) read_tag_name(line, black_name);
 }
 
 // Skips a brace comment whose "{" has been read: only "}" closes it. False when
@@ -184,6 +190,7 @@ Move* read_pgn_game(FILE* file, int* result, int* count, int* elo, char* white_n
             continue;
         }
         read_line_cut(file, line, PGN_LINE_MAX);
+        if (c != '[') continue;   // whatever quoted words it holds
         upper_case(line);
         read_tag_line(line, &tag_result, &white_rating, &black_rating, white_name, black_name);
     }

@@ -182,7 +182,8 @@ TEST_F(PgnReader, MovetextForms) {
 
 // A file as GUIs and databases write them: comments before the first move number,
 // rest-of-line comments, glyphs in UTF-8 and "=", glyphs after check signs, escape
-// lines, and tag values holding escaped quotes and backslashes.
+// lines, tags that hold a player tag's name, and tag values holding escaped quotes
+// and backslashes.
 TEST_F(PgnReader, EveryGameOfAnExportedFileIsRead) {
     const struct {
         int result, elo, count;
@@ -217,6 +218,37 @@ TEST_F(PgnReader, EveryGameOfAnExportedFileIsRead) {
     }
     EXPECT_TRUE(feof(f));
     fclose(f);
+}
+
+// A tag is known by its name alone: words in other tags set nothing.
+TEST_F(PgnReader, TagsAreKnownByTheirNames) {
+    const struct {
+        const char* tags;
+        const char* white;
+        const char* black;
+        int result, elo;
+    } cases[] = {
+        {"[White \"Jo\"]\n[Black \"Kim\"]\n[Result \"0-1\"]\n[WhiteTeam \"Black Knights\"]\n"
+         "[BlackTeam \"White Rooks\"]\n[BlackElo \"2410\"]\n",
+         "JO", "KIM", PGN_BLACK_WON, 2410},
+        {"[Event \"Black Forest Open\"]\n[Site \"White Plains\"]\n[Result \"1-0\"]\n", "", "", PGN_WHITE_WON, 0},
+        // Names in any case.
+        {"[white \"jo\"]\n[BLACK \"Kim\"]\n[result \"1-0\"]\n[WHITEELO \"2400\"]\n", "JO", "KIM", PGN_WHITE_WON, 2400},
+        // A byte-order mark before the first tag.
+        {"\xEF\xBB\xBF[White \"Ann\"]\n[Result \"0-1\"]\n", "ANN", "", PGN_BLACK_WON, 0},
+    };
+    for (const auto& c : cases) {
+        FILE* f = file_with(std::string(c.tags) + "\n1. e4 e5 *\n");
+        char white[PGN_NAME_SIZE] = "", black[PGN_NAME_SIZE] = "";
+        ReadGame g = read_one(f, white, black);
+        fclose(f);
+        ASSERT_TRUE(g.found) << c.tags;
+        EXPECT_STREQ(white, c.white) << c.tags;
+        EXPECT_STREQ(black, c.black) << c.tags;
+        EXPECT_EQ(g.result, c.result) << c.tags;
+        EXPECT_EQ(g.elo, c.elo) << c.tags;
+        EXPECT_EQ(g.count, 2) << c.tags;
+    }
 }
 
 // Files as sites, databases and editors write them: each game is read whole, with

@@ -291,8 +291,9 @@ TEST(Annotate, NoOutputIsThePgnFileBeingRead) {
 
 // A file as GUIs and databases write them (comments before the first move number,
 // rest-of-line comments, glyphs in UTF-8 and "=", glyphs after check signs, escape
-// lines, escaped quotes in tag values): STUDY and ANNOTATE read all of its games,
-// and the annotated games keep the escapes, so that they read back the same.
+// lines, team tags that hold the other player tag's name, escaped quotes in tag
+// values): STUDY and ANNOTATE read all of its games, and the annotated games keep
+// the escapes, so that they read back the same.
 TEST(StudyAnnotate, ReadEveryGameOfAnExportedFile) {
     TempFolder folder({{"exported.pgn", read_file(DATA + "/exported_games.pgn")}});
     // Annotating from move 1000 on skips every move: nothing is searched.
