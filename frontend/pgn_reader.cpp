@@ -39,18 +39,26 @@ void read_tag_name(const char* line, char* name) {
     name[n] = '\0';
 }
 
+// A tag is known by its name alone, in any case (the line has been upper-cased), so
+// that a value or a longer name holding a known one ("BlackTeam", "Black Forest
+// Open") sets nothing. The line is what follows the opening bracket. *result stays
+// negative until a Result tag is read.
 void read_tag_line(const char* line, int* result, int* white_rating, int* black_rating, char* white_name,
                    char* black_name) {
     const char* value = tag_value(line);
     if (!value) return;
-    if (strstr(line, "RESULT")) {
+    while (*line == ' ' || *line == '\t') ++line;
+    size_t length = strcspn(line, " \t\"");
+    auto is = [&](const char* tag) { return length == strlen(tag) && strncmp(line, tag, length) == 0; };
+    if (is("RESULT")) {
         if (value[0] == '0') *result = PGN_BLACK_WON;
         else if (value[0] == '1' && value[1] == '-') *result = PGN_WHITE_WON;
+        else if (*result < 0) *result = PGN_OTHER_RESULT;
     }
-    if (strstr(line, "WHITEELO")) *white_rating = read_leading_number(value);
-    if (strstr(line, "BLACKELO")) *black_rating = read_leading_number(value);
-    if (strstr(line, "WHITE ")) read_tag_name(line, white_name);
-    if (strstr(line, "BLACK ")) read_tag_name(line, black_name);
+    if (is("WHITEELO")) *white_rating = read_leading_number(value);
+    if (is("BLACKELO")) *black_rating = read_leading_number(value);
+    if (is("WHITE")) read_tag_name(line, white_name);
+    if (is("BLACK")) read_tag_name(line, black_name);
 }
 
 // Skips a brace comment whose "{" has been read: only "}" closes it. False when
@@ -63,16 +71,20 @@ bool skip_comment(FILE* file) {
 }
 
 // Skips a variation whose "(" has been read, with the variations nested in it;
-// brace and rest-of-line comments inside are skipped whole, so their brackets do
-// not count.
+// brace and rest-of-line comments and escape lines inside are skipped whole, so
+// their brackets do not count.
 bool skip_variation(FILE* file) {
     int depth = 1;
     int c;
+    bool line_start = false;
     while ((c = getc(file)) != EOF) {
+        const bool escape_line = c == '%' && line_start;
+        line_start = c == '\n';
         if (c == '{') {
             if (!skip_comment(file)) return false;
-        } else if (c == ';') {
+        } else if (c == ';' || escape_line) {
             skip_rest_of_line(file);
+            line_start = true;
         } else if (c == '(') {
             ++depth;
         } else if (c == ')') {
@@ -85,6 +97,58 @@ bool skip_variation(FILE* file) {
 bool is_token_char(int c) { return isalnum(c) || c == '-' || c == '=' || c == '?' || c == '!'; }
 
 bool is_blank(int c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+
+// Skips what may stand before a tag line or the first move number, and between
+// games: blanks; comments, which exported games often carry before the first move
+// number (read as tag lines, they would swallow the movetext, or start it at a
+// "1." inside them); escape lines ("%" first), which only the programs that wrote
+// them read; and the byte-order mark that some editors put at a file's start. The
+// next character is left unread.
+void skip_to_tag_or_moves(FILE* file) {
+    int c;
+    while ((c = getc(file)) != EOF) {
+        if (is_blank(c)) continue;
+        if (c == '{') {
+            skip_comment(file);
+        } else if (c == ';' || c == '%') {
+            skip_rest_of_line(file);
+        } else if (c == 0xEF) {
+            // Any other line that starts with this byte is no tag line either.
+            if (((c = getc(file)) != 0xBB || (c = getc(file)) != 0xBF) && c != '\n' && c != EOF)
+                skip_rest_of_line(file);
+        } else {
+            ungetc(c, file);
+            return;
+        }
+    }
+}
+
+// A result written after the moves ends them: "1-0", "0-1", "*", or "1/2-1/2", of
+// which the token "1" and the "/" that ended it have been read. The next game
+// then starts afresh, with or without tags. Returns the result code, or -1 for any
+// other token.
+int result_ending_the_moves(const char* token, int next, FILE* file) {
+    if (strcmp(token, "1-0") == 0) return PGN_WHITE_WON;
+    if (strcmp(token, "0-1") == 0) return PGN_BLACK_WON;
+    if (strcmp(token, "*") == 0) return PGN_OTHER_RESULT;
+    if (strcmp(token, "1") != 0 || next != '/') return -1;
+    for (const char* rest = "2-1/2"; *rest; ++rest) {
+        const int c = getc(file);
+        if (c != *rest) {
+            if (c != EOF) ungetc(c, file);
+            return -1;
+        }
+    }
+    return PGN_OTHER_RESULT;
+}
+
+// The game's rating goes with its result: the winner's, or the smaller one.
+void set_result(int code, int white_rating, int black_rating, int* result, int* elo) {
+    *result = code;
+    if (code == PGN_WHITE_WON) *elo = white_rating;
+    else if (code == PGN_BLACK_WON) *elo = black_rating;
+    else *elo = white_rating < black_rating ? white_rating : black_rating;
+}
 
 // The parser refuses every move once the game record is full, but these moves are
 // played on a scratch position and never reach the record.
@@ -113,36 +177,24 @@ Move* read_pgn_game(FILE* file, int* result, int* count, int* elo, char* white_n
     *count = 0;
     *elo = 0;
     int white_rating = 0, black_rating = 0;
+    int tag_result = -1;
 
     // Tag section: it ends with the first move number "1." of the movetext.
     char line[PGN_LINE_MAX + 1];
     for (;;) {
+        skip_to_tag_or_moves(file);
         int c = getc(file);
         if (c == EOF) break;
         if (c == '1') {
             if (getc(file) == '.') break;
             continue;
         }
-        if (is_blank(c)) continue;
-        // Exported games often carry a comment before the first move number, on
-        // its line or on lines of its own; read as tag lines, it would swallow the
-        // movetext, or start it at a "1." inside the comment.
-        if (c == '{') {
-            skip_comment(file);
-            continue;
-        }
-        // Nor is a rest-of-line comment a tag line, whatever quoted words it holds.
-        if (c == ';') {
-            skip_rest_of_line(file);
-            continue;
-        }
         read_line_cut(file, line, PGN_LINE_MAX);
+        if (c != '[') continue;   // whatever quoted words it holds
         upper_case(line);
-        read_tag_line(line, result, &white_rating, &black_rating, white_name, black_name);
+        read_tag_line(line, &tag_result, &white_rating, &black_rating, white_name, black_name);
     }
-    if (*result == PGN_WHITE_WON) *elo = white_rating;
-    else if (*result == PGN_BLACK_WON) *elo = black_rating;
-    else *elo = white_rating < black_rating ? white_rating : black_rating;
+    set_result(tag_result >= 0 ? tag_result : PGN_OTHER_RESULT, white_rating, black_rating, result, elo);
     if (feof(file)) return nullptr;
 
     Move* moves = static_cast<Move*>(malloc(MAX_GAME_PLIES * sizeof(Move)));
@@ -151,9 +203,13 @@ Move* read_pgn_game(FILE* file, int* result, int* count, int* elo, char* white_n
     Position pos;
     set_initial_scratch_position(pos);
     bool ok = true;
+    bool ended = false;        // by a result
+    bool line_start = false;   // the movetext starts after "1."
     for (;;) {
         int c = getc(file);
         if (c == EOF) break;
+        const bool escape_line = c == '%' && line_start;
+        line_start = c == '\n';
         if (is_blank(c)) continue;
         // Glyphs written in UTF-8 ("±", "∓") are skipped as "$" glyphs are.
         if (c >= 128) continue;
@@ -165,8 +221,9 @@ Move* read_pgn_game(FILE* file, int* result, int* count, int* elo, char* white_n
             if (!skip_comment(file)) break;
             continue;
         }
-        if (c == ';') {
+        if (c == ';' || escape_line) {
             skip_rest_of_line(file);
+            line_start = true;
             continue;
         }
         if (c == '(') {
@@ -181,16 +238,31 @@ Move* read_pgn_game(FILE* file, int* result, int* count, int* elo, char* white_n
         char token[PGN_LINE_MAX + 1];
         int n = 0;
         token[n++] = static_cast<char>(c);
+        // Glyphs such as "?!" stand alone after a check or mate sign ("Qh5+?"),
+        // which ends the move's token.
+        bool glyph_marks = c == '?' || c == '!';
         int next;
         while ((next = getc(file)) != EOF && is_token_char(next)) {
-            if (next != '?' && next != '!' && n < PGN_LINE_MAX) token[n++] = static_cast<char>(next);
+            if (next == '?' || next == '!') continue;
+            glyph_marks = false;
+            if (n < PGN_LINE_MAX) token[n++] = static_cast<char>(next);
         }
         token[n] = '\0';
+        line_start = next == '\n';
         // The character that ended the token goes with it (a check or mate sign),
         // except one that opens a comment or a variation.
         if (next == '{' || next == '(' || next == ';') ungetc(next, file);
         if (next == '.') continue;   // a move number
+        if (glyph_marks) continue;
         if (strcmp(token, "=") == 0) continue;   // a glyph of equality ("=", "=+", "=/+")
+        const int ending = result_ending_the_moves(token, next, file);
+        if (ending >= 0) {
+            // A game without a Result tag, as games without tags are, has the
+            // result written after its moves.
+            if (tag_result < 0) set_result(ending, white_rating, black_rating, result, elo);
+            ended = true;
+            break;
+        }
         if (stored >= MAX_GAME_PLIES) continue;
         Move m = parse_scratch_move(token, pos);
         if (m != NO_MOVE) {
@@ -204,6 +276,9 @@ Move* read_pgn_game(FILE* file, int* result, int* count, int* elo, char* white_n
             break;
         }
     }
+    // What follows a result up to the next game is read now, so that the file is
+    // seen to end with its last game.
+    if (ended) skip_to_tag_or_moves(file);
     if (!ok || stored == 0) {
         free(moves);
         return nullptr;

@@ -159,6 +159,17 @@ TEST_F(PgnReader, MovetextForms) {
          {"e2e4", "e7e5", "g1f3", "b8c6"}},
         // Glyphs in UTF-8 and a lone "=" are skipped as "$" glyphs are.
         {"1. e4 \u00b1 e5 = 2. Nf3 =+ Nc6\u2213 3. Bb5 =/\u221e *", {"e2e4", "e7e5", "g1f3", "b8c6", "f1b5"}},
+        // Glyphs after a check or mate sign, or after a blank.
+        {"1. e4 e5 2. Bc4 Bc5 3. Bxf7+?! Kxf7 4. Qh5+? Ke7 5. Qxe5+! Kf7 6. Qxc5 d6 7. Qc4+?? Kg6 *",
+         {"e2e4", "e7e5", "f1c4", "f8c5", "c4f7", "e8f7", "d1h5", "f7e7", "h5e5", "e7f7", "e5c5", "d7d6", "c5c4",
+          "f7g6"}},
+        {"1. e4 e5 2. Qh5 Nc6 3. Bc4 Nf6?? 4. Qxf7#! 1-0", {"e2e4", "e7e5", "d1h5", "b8c6", "f1c4", "g8f6", "h5f7"}},
+        {"1. d4 e5 2. dxe5 Bb4+!? 3. c3 ?! Bc5 4. Qd5 ?? Qe7 *",
+         {"d2d4", "e7e5", "d4e5", "f8b4", "c2c3", "b4c5", "d1d5", "d8e7"}},
+        // Escape lines, which begin with "%", among the moves and in a variation
+        // (where a closing bracket in them closes nothing).
+        {"1. e4 e5\n%a note: 2. d4 and a (bracket}\n2. Nf3 (2. d4\n% in a variation )\nexd4) Nc6\r\n%crlf\r\n3. Bb5 *",
+         {"e2e4", "e7e5", "g1f3", "b8c6", "f1b5"}},
     };
     for (const auto& c : cases) {
         ReadGame g = read_text(std::string("[Event \"x\"]\n\n") + c.movetext + "\n");
@@ -170,8 +181,9 @@ TEST_F(PgnReader, MovetextForms) {
 }
 
 // A file as GUIs and databases write them: comments before the first move number,
-// rest-of-line comments, glyphs in UTF-8 and "=", and tag values holding escaped
-// quotes and backslashes.
+// rest-of-line comments, glyphs in UTF-8 and "=", glyphs after check signs, escape
+// lines, tags that hold a player tag's name, and tag values holding escaped quotes
+// and backslashes.
 TEST_F(PgnReader, EveryGameOfAnExportedFileIsRead) {
     const struct {
         int result, elo, count;
@@ -185,6 +197,7 @@ TEST_F(PgnReader, EveryGameOfAnExportedFileIsRead) {
         {PGN_OTHER_RESULT, 0, 5, "DEE", "EVE", "c2c4", "g2g3"},
         {PGN_OTHER_RESULT, 0, 14, "FAY", "GUS", "e2e4", "f8e7"},
         {PGN_BLACK_WON, 0, 4, "HAL", "IVY", "f2f3", "d8h4"},
+        {PGN_WHITE_WON, 0, 14, "JO", "KIM", "e2e4", "f7g6"},
     };
     FILE* f = fopen(OSVARIN_TEST_DATA_DIR "/exported_games.pgn", "r");
     ASSERT_NE(f, nullptr);
@@ -205,6 +218,81 @@ TEST_F(PgnReader, EveryGameOfAnExportedFileIsRead) {
     }
     EXPECT_TRUE(feof(f));
     fclose(f);
+}
+
+// A tag is known by its name alone: words in other tags set nothing.
+TEST_F(PgnReader, TagsAreKnownByTheirNames) {
+    const struct {
+        const char* tags;
+        const char* white;
+        const char* black;
+        int result, elo;
+    } cases[] = {
+        {"[White \"Jo\"]\n[Black \"Kim\"]\n[Result \"0-1\"]\n[WhiteTeam \"Black Knights\"]\n"
+         "[BlackTeam \"White Rooks\"]\n[BlackElo \"2410\"]\n",
+         "JO", "KIM", PGN_BLACK_WON, 2410},
+        {"[Event \"Black Forest Open\"]\n[Site \"White Plains\"]\n[Result \"1-0\"]\n", "", "", PGN_WHITE_WON, 0},
+        // Names in any case.
+        {"[white \"jo\"]\n[BLACK \"Kim\"]\n[result \"1-0\"]\n[WHITEELO \"2400\"]\n", "JO", "KIM", PGN_WHITE_WON, 2400},
+        // A byte-order mark before the first tag.
+        {"\xEF\xBB\xBF[White \"Ann\"]\n[Result \"0-1\"]\n", "ANN", "", PGN_BLACK_WON, 0},
+    };
+    for (const auto& c : cases) {
+        FILE* f = file_with(std::string(c.tags) + "\n1. e4 e5 *\n");
+        char white[PGN_NAME_SIZE] = "", black[PGN_NAME_SIZE] = "";
+        ReadGame g = read_one(f, white, black);
+        fclose(f);
+        ASSERT_TRUE(g.found) << c.tags;
+        EXPECT_STREQ(white, c.white) << c.tags;
+        EXPECT_STREQ(black, c.black) << c.tags;
+        EXPECT_EQ(g.result, c.result) << c.tags;
+        EXPECT_EQ(g.elo, c.elo) << c.tags;
+        EXPECT_EQ(g.count, 2) << c.tags;
+    }
+}
+
+// Files as sites, databases and editors write them: each game is read whole, with
+// its own result, and the file ends with its last game.
+TEST_F(PgnReader, EveryGameOfAFileIsReadWhateverStandsBetweenThem) {
+    struct Game {
+        int result, count, elo = 0;
+    };
+    const struct {
+        const char* text;
+        std::vector<Game> games;
+    } cases[] = {
+        // Games without tags, one after another, after a byte-order mark.
+        {"\xEF\xBB\xBF" "1. e4 e5 1-0\n1. d4 d5 2. c4 0-1\n\n1. c4 1/2-1/2\n1. g3 *\n",
+         {{PGN_WHITE_WON, 2}, {PGN_BLACK_WON, 3}, {PGN_OTHER_RESULT, 1}, {PGN_OTHER_RESULT, 1}}},
+        // Escape lines before, among and after the tags and the moves.
+        {"%Exported by a database\n[Event \"one\"]\n%among the tags\n[Result \"1-0\"]\n\n1. e4 e5 2. Nf3 1-0\n"
+         "%after the moves, with words\n\n[Event \"two\"]\n[Result \"0-1\"]\n\n1. d4 d5 0-1\n%at the end\n",
+         {{PGN_WHITE_WON, 3}, {PGN_BLACK_WON, 2}}},
+        // A game's result ends its moves, so that the tags that follow are all the
+        // next game's, and so is a game without tags; comments may stand between.
+        {"[Result \"1-0\"]\n\n1. e4 1-0 {on time}\n[Result \"0-1\"]\n\n1. d4 0-1\n; no tags\n1. c4 1/2-1/2\n"
+         "[Event \"x\"]\n\n1. Nf3 *",
+         {{PGN_WHITE_WON, 1}, {PGN_BLACK_WON, 1}, {PGN_OTHER_RESULT, 1}, {PGN_OTHER_RESULT, 1}}},
+        // Without a Result tag the result after the moves counts, with the winner's
+        // rating; with one, the tag does.
+        {"[WhiteElo \"2500\"]\n[BlackElo \"2300\"]\n\n1. e4 1-0\n[Result \"1/2-1/2\"]\n\n1. d4 0-1\n",
+         {{PGN_WHITE_WON, 1, 2500}, {PGN_OTHER_RESULT, 1}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        FILE* f = file_with(c.text);
+        for (const Game& expected : c.games) {
+            ReadGame g = read_one(f);
+            ASSERT_TRUE(g.found) << g.out << g.err;
+            EXPECT_EQ(g.result, expected.result);
+            EXPECT_EQ(g.count, expected.count);
+            EXPECT_EQ(g.elo, expected.elo);
+            EXPECT_EQ(g.out + g.err, "");
+        }
+        EXPECT_TRUE(feof(f)) << "the file ends with its last game";
+        EXPECT_FALSE(read_one(f).found);
+        fclose(f);
+    }
 }
 
 TEST_F(PgnReader, AGameEndsTheFileAtItsFirstFault) {

@@ -290,9 +290,10 @@ TEST(Annotate, NoOutputIsThePgnFileBeingRead) {
 }
 
 // A file as GUIs and databases write them (comments before the first move number,
-// rest-of-line comments, glyphs in UTF-8 and "=", escaped quotes in tag values):
-// STUDY and ANNOTATE read all of its games, and the annotated games keep the
-// escapes, so that they read back the same.
+// rest-of-line comments, glyphs in UTF-8 and "=", glyphs after check signs, escape
+// lines, team tags that hold the other player tag's name, escaped quotes in tag
+// values): STUDY and ANNOTATE read all of its games, and the annotated games keep
+// the escapes, so that they read back the same.
 TEST(StudyAnnotate, ReadEveryGameOfAnExportedFile) {
     TempFolder folder({{"exported.pgn", read_file(DATA + "/exported_games.pgn")}});
     // Annotating from move 1000 on skips every move: nothing is searched.
@@ -302,20 +303,20 @@ TEST(StudyAnnotate, ReadEveryGameOfAnExportedFile) {
          "annotate", "notes", "1", "a", "1000", "0", ".", "again.pgn"},
         nullptr, folder.options);
     ASSERT_EQ(replies.size(), 5u);
-    EXPECT_NE(replies[1].find("Studying .....\nFile exported.pgn Studied\nTotal Games         : 5\n"
-                              "Total New Positions : 4\nTotal New Moves     : 1\n"),
+    EXPECT_NE(replies[1].find("Studying ......\nFile exported.pgn Studied\nTotal Games         : 6\n"
+                              "Total New Positions : 5\nTotal New Moves     : 1\n"),
               std::string::npos)
         << replies[1];
 
     const char* games[] = {"1  :  6 Moves, Winner = White", "2  :  6 Moves, Winner = Black",
                            "3  :  5 Moves, Winner = Drawn", "4  :  14 Moves, Winner = Drawn",
-                           "5  :  4 Moves, Winner = Black"};
+                           "5  :  4 Moves, Winner = Black", "6  :  14 Moves, Winner = White"};
     for (const char* game : games) {
         EXPECT_NE(replies[2].find(std::string("\nLoaded Game Number ") + game + "  \n"), std::string::npos)
             << game << "\n" << replies[2];
     }
-    EXPECT_NE(replies[2].find("\nFile exported.pgn Studied\nTotal Games Annotated : 5\n"), std::string::npos);
-    EXPECT_NE(replies[3].find("\nFile notes.pgn Studied\nTotal Games Annotated : 5\n"), std::string::npos)
+    EXPECT_NE(replies[2].find("\nFile exported.pgn Studied\nTotal Games Annotated : 6\n"), std::string::npos);
+    EXPECT_NE(replies[3].find("\nFile notes.pgn Studied\nTotal Games Annotated : 6\n"), std::string::npos)
         << replies[3];
 
     const std::string notes = read_file(folder.path("notes.pgn"));
@@ -329,9 +330,43 @@ TEST(StudyAnnotate, ReadEveryGameOfAnExportedFile) {
                          "6. Be2 e5 7. Nb3 Be7  1/2-1/2\n\n"),
               std::string::npos)
         << notes;
+    EXPECT_NE(notes.find("[Number \"6\"]\n[White \"JO\"]\n[Black \"KIM\"]\n[Result \"1-0\"]\n"), std::string::npos)
+        << notes;
+    EXPECT_NE(notes.find("\n\n1. e4 e5 2. Bc4 Bc5 3. Bxf7+ Kxf7 4. Qh5+ Ke7 5. Qxe5+ \n"
+                         "Kf7 6. Qxc5 d6 7. Qc4+ Kg6  1-0\n\n"),
+              std::string::npos)
+        << notes;
     // The second annotation, of the first one's output, writes the same games.
     const std::regex date("\\[Date \"[^\"]*\"\\]\n");
     EXPECT_EQ(std::regex_replace(read_file(folder.path("again.pgn")), date, ""), std::regex_replace(notes, date, ""));
+}
+
+// Games without tags one after another, the first after a byte-order mark, with an
+// escape line between them: each is read with the result written after its moves.
+TEST(StudyAnnotate, ReadEveryGameOfAFileWithoutTags) {
+    TempFolder folder({{"tagless.pgn", read_file(DATA + "/tagless_games.pgn")}});
+    std::vector<std::string> replies = console_replies(
+        {"study", "tagless", "10", "0", "1", "n", "y", "n", "annotate", "tagless", "1", "a", "1000", "0", ".", "notes.pgn"},
+        nullptr, folder.options);
+    ASSERT_EQ(replies.size(), 4u);
+    // The winners' first moves are learned; the drawn game is read and skipped.
+    EXPECT_NE(replies[1].find("\nLoaded Game Number 1  :  7 Moves, Winner = White  Winning ELO = Unknown\n1 \n"
+                              "Learning New Position " + START_KEY + "\nBest Move e2e4\n\n"
+                              "Loaded Game Number 2  :  8 Moves, Winner = Black  Winning ELO = Unknown\n1 2 \n"
+                              "Learning New Position rnbqkbnr/pppppppp/8/8/3P4/8/PPP1PPPP/RNBQKBNR b KQkq d3\n"
+                              "Best Move e7e5\n\n"
+                              "Loaded Game Number 3  :  4 Moves, Winner = Drawn  \nGame was a draw - Skipping!\n\n"
+                              "File tagless.pgn Studied\nTotal Games         : 3\n"),
+              std::string::npos)
+        << replies[1];
+    EXPECT_NE(replies[2].find("\nLoaded Game Number 1  :  7 Moves, Winner = White  \n"), std::string::npos) << replies[2];
+    EXPECT_NE(replies[2].find("\nLoaded Game Number 2  :  8 Moves, Winner = Black  \n"), std::string::npos);
+    EXPECT_NE(replies[2].find("\nLoaded Game Number 3  :  4 Moves, Winner = Drawn  \n"), std::string::npos);
+    EXPECT_NE(replies[2].find("\nFile tagless.pgn Studied\nTotal Games Annotated : 3\n"), std::string::npos);
+    const std::string notes = read_file(folder.path("notes.pgn"));
+    EXPECT_NE(notes.find("\n\n1. e4 e5 2. Qh5 Nc6 3. Bc4 Nf6 4. Qxf7#  1-0\n\n"), std::string::npos) << notes;
+    EXPECT_NE(notes.find("\n\n1. d4 e5 2. dxe5 Bb4+ 3. c3 Bc5 4. Qd5 Qe7  0-1\n\n"), std::string::npos) << notes;
+    EXPECT_NE(notes.find("\n\n1. c4 c5 2. Nc3 Nc6  1/2-1/2\n\n"), std::string::npos) << notes;
 }
 
 TEST(Annotate, BadFilesAndAnswers) {
