@@ -86,12 +86,13 @@ bool ask_settings(AnnotationSettings& s) {
 }
 
 // Opens an output for appending unless the answer begins with "." (no file) or
-// names the PGN file being read. False when the input ended before the answer.
-bool ask_output(const char* prompt, const char* failure, FILE* games, const char* refusal, FILE** out) {
+// names a file the run already holds open. False when the input ended before the
+// answer.
+bool ask_output(const char* prompt, const char* failure, std::initializer_list<OpenFile> open_files, FILE** out) {
     char name[ANSWER_NAME_SIZE];
     *out = nullptr;
     if (!ask_text(prompt, name, ANSWER_NAME_MAX)) return false;
-    *out = open_output_file(name, "a", failure, {{games, refusal}});
+    *out = open_output_file(name, "a", failure, open_files);
     return true;
 }
 
@@ -331,13 +332,16 @@ void annotate_pgn_file() {
     FILE* log = nullptr;
     FILE* pgn = nullptr;
     bool answered = ask_settings(s) && ask_output("Output Log File ('.' for none) : ", "Can't Open Log File %s!\n",
-                                                  file, "Log File %s is the Input File!\n", &log);
+                                                  {{file, "Log File %s is the Input File!\n"}}, &log);
     if (answered && log) {
         fprintf(log, "Annotation by Osvarin Zozu 11 ZQ\n");
         fprintf(log, "Time per Position = %d Second(s)\n", s.seconds);
     }
-    answered = answered && ask_output("Output PGN File ('.' for none) : ", "Can't Open Output File %s!\n", file,
-                                      "Output File %s is the Input File!\n", &pgn);
+    // Two streams appending to one file would interleave their blocks.
+    answered = answered && ask_output("Output PGN File ('.' for none) : ", "Can't Open Output File %s!\n",
+                                      {{file, "Output File %s is the Input File!\n"},
+                                       {log, "Output File %s is the Log File!\n"}},
+                                      &pgn);
     if (!answered) {
         fclose(file);
         if (log) fclose(log);

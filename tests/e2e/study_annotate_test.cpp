@@ -254,7 +254,7 @@ std::string many_games(int count) {
     return text;
 }
 
-TEST(Annotate, NoOutputIsThePgnFileBeingRead) {
+TEST(Annotate, NoOutputIsThePgnFileBeingReadAndThePgnOutputIsNotTheLog) {
     const std::string games = many_games(3000);
     ASSERT_GT(games.size(), 300000u);
     TempFolder folder;
@@ -273,6 +273,10 @@ TEST(Annotate, NoOutputIsThePgnFileBeingRead) {
         {"link.pgn", "link.pgn",
          "Output Log File ('.' for none) : Log File link.pgn is the Input File!\n"
          "Output PGN File ('.' for none) : Output File link.pgn is the Input File!\n\nLoaded Game Number 1  :  "},
+        {"notes.log", folder.path("notes.log"),
+         "Output Log File ('.' for none) : notes.log Opened OK!\n"
+         "Output PGN File ('.' for none) : Output File " + folder.path("notes.log") +
+             " is the Log File!\n\nLoaded Game Number 1  :  "},
     };
     // Written into while it is read, the file would never end: the run is cut short.
     folder.options.timeout_seconds = 30;
@@ -287,6 +291,18 @@ TEST(Annotate, NoOutputIsThePgnFileBeingRead) {
         EXPECT_NE(replies[1].find("\nFile games.pgn Studied\nTotal Games Annotated : 3000\n"), std::string::npos);
         EXPECT_TRUE(read_file(folder.path("games.pgn")) == games) << "the games are left as they were";
     }
+    // The log holds the log alone, every game of it.
+    const std::string log = read_file(folder.path("notes.log"));
+    EXPECT_EQ(log.rfind("Annotation by Osvarin Zozu 11 ZQ\nTime per Position = 1 Second(s)\n"
+                        "\nLoaded Game Number 1  :  10 Moves\n\n[1W] Move Played: e4\n",
+                        0),
+              0u)
+        << log.substr(0, 1000);
+    EXPECT_EQ(log.find("[Event"), std::string::npos);
+    EXPECT_NE(log.find("\nLoaded Game Number 3000  :  10 Moves\n"), std::string::npos);
+    const std::string last_game_end = "[5B] Move Played: Be7\nSkipping Move by Black\n"
+                                      "\n----------------\nEnd Of Game\n----------------\n\n";
+    EXPECT_EQ(log.substr(log.size() - last_game_end.size()), last_game_end);
 }
 
 // A file as GUIs and databases write them (comments before the first move number,
