@@ -387,4 +387,44 @@ TEST(Annotate, BadFilesAndAnswers) {
     EXPECT_EQ(run.out.find("Loaded Game"), std::string::npos);
 }
 
+// QUIT typed at the console while a move is searched ends the annotation and the
+// program at once. The games finished before it are complete in both outputs; the
+// game it cut short is in neither, not even in part.
+TEST(Annotate, QuitDuringASearchEndsTheRunAndKeepsTheFinishedGames) {
+    TempFolder folder;
+    write_file(folder.path("games.pgn"),
+          "[Event \"Short\"]\n[White \"A\"]\n[Black \"B\"]\n[Result \"1-0\"]\n\n1. e4 e5 2. Nf3 1-0\n\n"
+          "[Event \"Long\"]\n[White \"C\"]\n[Black \"D\"]\n[Result \"1/2-1/2\"]\n\n"
+          "1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 4. Ba4 Nf6 5. O-O Be7 6. Re1 b5 7. Bb3 d6 8. c3 O-O 9. h3 Nb8 "
+          "10. d4 Nbd7 11. Nbd2 Bb7 12. Bc2 Re8 13. Nf1 Bf8 14. Ng3 g6 15. a4 c5 1/2-1/2\n");
+    folder.options.stdin_terminal = true;   // the poll reads a console's input only at a terminal
+    EngineSession session(folder.options);
+    // From move 10 on, which the short game never reaches: its moves are all
+    // skipped, and the long game has a search or two for each of its last moves.
+    for (const char* line : {"annotate", "games", "30", "a", "10", "0", "notes.log", "notes.pgn"}) session.send(line);
+    ASSERT_TRUE(session.wait_for("\n[10W] Move Played: d4\n", 60)) << session.output();
+    // The first search of the long game begins: the first of many seconds of searches.
+    ASSERT_TRUE(session.wait_for("\nNumber of Possible Moves = 28\n", 60)) << session.output();
+    double took = 0;
+    EXPECT_EQ(quit_and_wait_exit(session, 10, &took), 0) << session.output();
+    EXPECT_LT(took, 10.0);
+    EXPECT_EQ(session.output().find("Studied"), std::string::npos) << session.output();
+
+    EXPECT_EQ(read_file(folder.path("notes.log")),
+              "Annotation by Osvarin Zozu 11 ZQ\nTime per Position = 30 Second(s)\n"
+              "\nLoaded Game Number 1  :  3 Moves\n"
+              "\n[1W] Move Played: e4\nSkipping Move by White\n"
+              "\n[1B] Move Played: e5\nSkipping Move by Black\n"
+              "\n[2W] Move Played: Nf3\nSkipping Move by White\n"
+              "\n----------------\nEnd Of Game\n----------------\n\n");
+    const std::string pgn = read_file(folder.path("notes.pgn"));
+    EXPECT_TRUE(std::regex_match(
+        pgn, std::regex("\\[Event \"Annotated Game\"\\]\n\\[Date \"[^\"]+\"\\]\n\\[Number \"1\"\\]\n"
+                        "\\[White \"A\"\\]\n\\[Black \"B\"\\]\n\\[Result \"1-0\"\\]\n"
+                        "\\[Annotator \"Osvarin Zozu 11 ZQ\"\\]\n\\{Annotating for Black and White\\}\n"
+                        "\\{Time per Position = 30 Second\\(s\\)\\}\n\n"
+                        "1. e4 e5 2. Nf3  1-0\n\n")))
+        << pgn;
+}
+
 }  // namespace
