@@ -150,6 +150,15 @@ void write_pgn_tag(GameText& pgn, const char* tag, const char* value) {
     add_text(pgn, "\"]\n");
 }
 
+// The player's name inside the header comment. A comment has no escape: a "}" of
+// the name would end it early and leave the rest of the name as stray movetext, so
+// it is written as ")".
+void write_player_comment(GameText& pgn, const char* player) {
+    add_text(pgn, "Player \"");
+    for (; *player; ++player) add_text(pgn, "%c", *player == '}' ? ')' : *player);
+    add_text(pgn, "\"}\n");
+}
+
 void write_pgn_header(GameText& pgn, int game_number, const char* white, const char* black, int result,
                       const AnnotationSettings& s) {
     char date[16];
@@ -166,7 +175,7 @@ void write_pgn_header(GameText& pgn, int game_number, const char* white, const c
         case 'W': add_text(pgn, "White Only}\n"); break;
         case 'B': add_text(pgn, "Black Only}\n"); break;
         case 'A': add_text(pgn, "Black and White}\n"); break;
-        default: add_text(pgn, "Player \"%s\"}\n", s.player); break;
+        default: write_player_comment(pgn, s.player); break;
     }
     add_text(pgn, "{Time per Position = %d Second(s)}\n\n", s.seconds);
 }

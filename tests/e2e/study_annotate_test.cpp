@@ -387,6 +387,29 @@ TEST(Annotate, BadFilesAndAnswers) {
     EXPECT_EQ(run.out.find("Loaded Game"), std::string::npos);
 }
 
+// A PGN comment has no escape: a "}" in the player's name written into the header
+// comment would end it early and leave the rest of the name as movetext.
+TEST(Annotate, APlayerNameWithABraceKeepsTheHeaderCommentWhole) {
+    Folder folder;
+    // The name matches no player: every move is skipped and nothing is searched.
+    std::vector<std::string> replies = console_replies(
+        {"annotate", "opening", "1", "n", "Smith} 1. h4 {x", "1", "0", ".", "notes.pgn",
+         "annotate", "notes", "1", "a", "1000", "0", ".", "."},
+        nullptr, folder.options);
+    ASSERT_EQ(replies.size(), 4u);
+    EXPECT_NE(replies[1].find("\nFile opening.pgn Studied\nTotal Games Annotated : 2\n"), std::string::npos)
+        << replies[1];
+    const std::string notes = read_file(folder.path("notes.pgn"));
+    EXPECT_NE(notes.find("]\n{Annotating for Player \"SMITH) 1. H4 {X\"}\n{Time per Position = 1 Second(s)}\n\n"
+                         "1. e4 e5 2. Nf3 Nc6 3. Bb5  1-0\n\n"),
+              std::string::npos)
+        << notes;
+    // Read back, the annotated file holds the same games.
+    EXPECT_NE(replies[2].find("\nLoaded Game Number 1  :  5 Moves, Winner = White  \n"), std::string::npos)
+        << replies[2];
+    EXPECT_NE(replies[2].find("\nFile notes.pgn Studied\nTotal Games Annotated : 2\n"), std::string::npos);
+}
+
 // QUIT typed at the console while a move is searched ends the annotation and the
 // program at once. The games finished before it are complete in both outputs; the
 // game it cut short is in neither, not even in part.
