@@ -8,9 +8,11 @@
 
 #include <cctype>
 #include <climits>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "board/attacks.h"
 #include "board/game_end.h"
@@ -25,6 +27,7 @@
 #include "frontend/pgn_reader.h"
 #include "frontend/text_util.h"
 #include "platform/platform.h"
+#include "search/input_poll.h"
 #include "search/search_state.h"
 #include "search/think.h"
 
@@ -86,13 +89,43 @@ bool ask_settings(AnnotationSettings& s) {
 }
 
 // Opens an output for appending unless the answer begins with "." (no file) or
-// names the PGN file being read. False when the input ended before the answer.
-bool ask_output(const char* prompt, const char* failure, FILE* games, const char* refusal, FILE** out) {
+// names a file the run already holds open. False when the input ended before the
+// answer.
+bool ask_output(const char* prompt, const char* failure, std::initializer_list<OpenFile> open_files, FILE** out) {
     char name[ANSWER_NAME_SIZE];
     *out = nullptr;
     if (!ask_text(prompt, name, ANSWER_NAME_MAX)) return false;
-    *out = open_output_file(name, "a", failure, {{games, refusal}});
+    *out = open_output_file(name, "a", failure, open_files);
     return true;
+}
+
+// What one game adds to an output file, held until the game is finished: a run
+// that ends in the middle of a game leaves none of it in the file, so the file
+// never ends in half a game. A null file is no output; nothing is kept for it.
+struct GameText {
+    FILE* file;
+    std::string text;
+};
+
+[[gnu::format(printf, 2, 3)]] void add_text(GameText& out, const char* format, ...) {
+    if (!out.file) return;
+    va_list args, again;
+    va_start(args, format);
+    va_copy(again, args);
+    const int length = vsnprintf(nullptr, 0, format, args);
+    va_end(args);
+    if (length > 0) {
+        const size_t at = out.text.size();
+        out.text.resize(at + length + 1);
+        vsnprintf(&out.text[at], length + 1, format, again);
+        out.text.resize(at + length);
+    }
+    va_end(again);
+}
+
+void write_finished_game(GameText& out) {
+    if (out.file) fwrite(out.text.data(), 1, out.text.size(), out.file);
+    out.text.clear();
 }
 
 const char* winner_text(int result) {
@@ -104,48 +137,54 @@ const char* result_text(int result) {
 }
 
 // Text to both standard output and the log.
-void report(FILE* log, const char* text) {
+void report(GameText& log, const char* text) {
     fputs(text, stdout);
-    if (log) fputs(text, log);
+    add_text(log, "%s", text);
 }
 
 // A tag line whose value has its quotes and backslashes escaped, so that the
 // reader gets back the value it read.
-void write_pgn_tag(FILE* pgn, const char* tag, const char* value) {
-    fprintf(pgn, "[%s \"", tag);
-    for (; *value; ++value) {
-        if (*value == '"' || *value == '\\') fputc('\\', pgn);
-        fputc(*value, pgn);
-    }
-    fprintf(pgn, "\"]\n");
+void write_pgn_tag(GameText& pgn, const char* tag, const char* value) {
+    add_text(pgn, "[%s \"", tag);
+    for (; *value; ++value) add_text(pgn, *value == '"' || *value == '\\' ? "\\%c" : "%c", *value);
+    add_text(pgn, "\"]\n");
 }
 
-void write_pgn_header(FILE* pgn, int game_number, const char* white, const char* black, int result,
+// The player's name inside the header comment. A comment has no escape: a "}" of
+// the name would end it early and leave the rest of the name as stray movetext, so
+// it is written as ")".
+void write_player_comment(GameText& pgn, const char* player) {
+    add_text(pgn, "Player \"");
+    for (; *player; ++player) add_text(pgn, "%c", *player == '}' ? ')' : *player);
+    add_text(pgn, "\"}\n");
+}
+
+void write_pgn_header(GameText& pgn, int game_number, const char* white, const char* black, int result,
                       const AnnotationSettings& s) {
     char date[16];
     format_date_mmddyy(date);
-    fprintf(pgn, "[Event \"Annotated Game\"]\n");
-    fprintf(pgn, "[Date \"%s\"]\n", date);
-    fprintf(pgn, "[Number \"%d\"]\n", game_number);
+    add_text(pgn, "[Event \"Annotated Game\"]\n");
+    add_text(pgn, "[Date \"%s\"]\n", date);
+    add_text(pgn, "[Number \"%d\"]\n", game_number);
     write_pgn_tag(pgn, "White", white);
     write_pgn_tag(pgn, "Black", black);
-    fprintf(pgn, "[Result \"%s\"]\n", result_text(result));
-    fprintf(pgn, "[Annotator \"Osvarin Zozu 11 ZQ\"]\n");
-    fprintf(pgn, "{Annotating for ");
+    add_text(pgn, "[Result \"%s\"]\n", result_text(result));
+    add_text(pgn, "[Annotator \"Osvarin Zozu 11 ZQ\"]\n");
+    add_text(pgn, "{Annotating for ");
     switch (s.side) {
-        case 'W': fprintf(pgn, "White Only}\n"); break;
-        case 'B': fprintf(pgn, "Black Only}\n"); break;
-        case 'A': fprintf(pgn, "Black and White}\n"); break;
-        default: fprintf(pgn, "Player \"%s\"}\n", s.player); break;
+        case 'W': add_text(pgn, "White Only}\n"); break;
+        case 'B': add_text(pgn, "Black Only}\n"); break;
+        case 'A': add_text(pgn, "Black and White}\n"); break;
+        default: write_player_comment(pgn, s.player); break;
     }
-    fprintf(pgn, "{Time per Position = %d Second(s)}\n\n", s.seconds);
+    add_text(pgn, "{Time per Position = %d Second(s)}\n\n", s.seconds);
 }
 
 // Counts what was written on the current PGN line and breaks it once it is long.
-void count_pgn_text(FILE* pgn, int& line_length, int added) {
+void count_pgn_text(GameText& pgn, int& line_length, int added) {
     line_length += added;
     if (line_length > LINE_WRAP) {
-        fprintf(pgn, "\n");
+        add_text(pgn, "\n");
         line_length = 0;
     }
 }
@@ -211,17 +250,17 @@ Move search_afresh() {
     return m;
 }
 
-void log_search(FILE* log, int score) {
-    fprintf(log, "acd %d; acn %.0f; acs %.2f; ", iteration_depth, static_cast<double>(node_count),
-            search_time_cs / 100.0);
-    fprintf(log, "ce %d\n", score);
+void log_search(GameText& log, int score) {
+    add_text(log, "acd %d; acn %.0f; acs %.2f; ", iteration_depth, static_cast<double>(node_count),
+             search_time_cs / 100.0);
+    add_text(log, "ce %d\n", score);
 }
 
 // The value of the game move just played, for the side that played it. A move that
 // leaves no reply is scored as the mate or stalemate it is; otherwise the engine
 // searches the reply, also when the book knows the position after the game move:
 // its answer would leave nothing to set against the engine's score.
-int value_of_played_move(FILE* log) {
+int value_of_played_move(GameText& log) {
     Position after = game_position;
     const int replies = static_cast<int>(perft(after, 1, 1));
     int value;
@@ -232,13 +271,18 @@ int value_of_played_move(FILE* log) {
         search_afresh();
         value = -search_score;
     }
-    if (log) log_search(log, value);
+    log_search(log, value);
     search_score = value;
     return value;
 }
 
-void annotate_game(const Move* moves, int count, const char* white, const char* black, const AnnotationSettings& s,
-                   FILE* log, FILE* pgn) {
+// A QUIT read during a search ends the run there: the search it cut short has no
+// result to report, and the game is not finished.
+bool run_quit() { return quit_requested != 0; }
+
+// False when the run was quit before the game was finished.
+bool annotate_game(const Move* moves, int count, const char* white, const char* black, const AnnotationSettings& s,
+                   GameText& log, GameText& pgn) {
     set_initial_position(game_position);
     int line_length = 0;
     for (int ply = 0; ply < count; ++ply) {
@@ -248,15 +292,13 @@ void annotate_game(const Move* moves, int count, const char* white, const char* 
         char san[16];
         format_move_san(san, m, game_position);
         printf("\n[%d%c] Move Played: %s\n", number, letter, san);
-        if (log) fprintf(log, "\n[%d%c] Move Played: %s\n", number, letter, san);
-        if (pgn) {
-            if (ply % 2 == 0) {
-                fprintf(pgn, "%d. ", number);
-                line_length += ply <= 19 ? 3 : ply <= 199 ? 4 : 5;
-            }
-            fprintf(pgn, "%s ", san);
-            count_pgn_text(pgn, line_length, static_cast<int>(strlen(san)) + 1);
+        add_text(log, "\n[%d%c] Move Played: %s\n", number, letter, san);
+        if (ply % 2 == 0) {
+            add_text(pgn, "%d. ", number);
+            line_length += ply <= 19 ? 3 : ply <= 199 ? 4 : 5;
         }
+        add_text(pgn, "%s ", san);
+        count_pgn_text(pgn, line_length, static_cast<int>(strlen(san)) + 1);
 
         UndoRecord undo;
         if (!move_selected(s, ply, white, black)) {
@@ -271,7 +313,7 @@ void annotate_game(const Move* moves, int count, const char* white, const char* 
         const int weighting = book_weighting(m);
         if (weighting >= 0) {
             printf("Move Found in Opening Book.  Weighting %d%%\n", weighting);
-            if (log) fprintf(log, "Move Found in Opening Book.  Weighting %d%%\n", weighting);
+            add_text(log, "Move Found in Opening Book.  Weighting %d%%\n", weighting);
             search_score = 0;
             engine_move = m;
         } else {
@@ -280,16 +322,15 @@ void annotate_game(const Move* moves, int count, const char* white, const char* 
             // another choice of the book has no score to weigh the game move against,
             // so the engine searches the position for its move and score.
             if (answered_from_book() && engine_move != m) engine_move = search_afresh();
+            if (run_quit()) return false;
             engine_score = search_score;
-            if (log) {
-                char key[112];
-                format_position_key(game_position, key);
-                fprintf(log, "%s acd %d; acn %.0f; acs %.2f; ", key, iteration_depth, static_cast<double>(node_count),
-                        search_time_cs / 100.0);
-                fprintf(log, "ce %d; pv %s\n", search_score, pv_text);
-                fprintf(log, engine_move == m ? "**  Osvarin Agrees with the Move Played\n"
-                                              : "!!  Osvarin Disagrees with the Move Played\n");
-            }
+            char key[112];
+            format_position_key(game_position, key);
+            add_text(log, "%s acd %d; acn %.0f; acs %.2f; ", key, iteration_depth, static_cast<double>(node_count),
+                     search_time_cs / 100.0);
+            add_text(log, "ce %d; pv %s\n", search_score, pv_text);
+            add_text(log, "%s", engine_move == m ? "**  Osvarin Agrees with the Move Played\n"
+                                                 : "!!  Osvarin Disagrees with the Move Played\n");
         }
 
         if (engine_move == m) {
@@ -299,25 +340,25 @@ void annotate_game(const Move* moves, int count, const char* white, const char* 
         }
 
         printf("\n!!  Osvarin Disagrees! Analysing the Move Played in the Game\n\n");
-        if (log) fprintf(log, "Analysing the Move Played in the Game\n");
+        add_text(log, "Analysing the Move Played in the Game\n");
         Position before = game_position;
         make_move(undo, game_position, m);
         const int value = value_of_played_move(log);
-        if (log) {
-            if (value < engine_score) fprintf(log, "Estimated Loss : %d centipawn(s)\n", engine_score - value);
-            else if (value > engine_score) fprintf(log, "Osvarin Changes its Mind - The Game Move is Better\n");
-            else fprintf(log, "Osvarin Reckons the Game Move is Equivalent\n");
-        }
-        if (pgn && s.margin + value < engine_score) {
+        if (run_quit()) return false;
+        if (value < engine_score) add_text(log, "Estimated Loss : %d centipawn(s)\n", engine_score - value);
+        else if (value > engine_score) add_text(log, "Osvarin Changes its Mind - The Game Move is Better\n");
+        else add_text(log, "Osvarin Reckons the Game Move is Equivalent\n");
+        if (s.margin + value < engine_score) {
             char text[16];
             format_move_san(text, m, before);
-            fprintf(pgn, "{%s %.2f, ", text, value / 100.0);
+            add_text(pgn, "{%s %.2f, ", text, value / 100.0);
             count_pgn_text(pgn, line_length, static_cast<int>(strlen(text)) + 8);
             format_move_san(text, engine_move, before);
-            fprintf(pgn, "%s %.2f} ", text, engine_score / 100.0);
+            add_text(pgn, "%s %.2f} ", text, engine_score / 100.0);
             count_pgn_text(pgn, line_length, static_cast<int>(strlen(text)) + 7);
         }
     }
+    return true;
 }
 
 }  // namespace
@@ -331,13 +372,16 @@ void annotate_pgn_file() {
     FILE* log = nullptr;
     FILE* pgn = nullptr;
     bool answered = ask_settings(s) && ask_output("Output Log File ('.' for none) : ", "Can't Open Log File %s!\n",
-                                                  file, "Log File %s is the Input File!\n", &log);
+                                                  {{file, "Log File %s is the Input File!\n"}}, &log);
     if (answered && log) {
         fprintf(log, "Annotation by Osvarin Zozu 11 ZQ\n");
         fprintf(log, "Time per Position = %d Second(s)\n", s.seconds);
     }
-    answered = answered && ask_output("Output PGN File ('.' for none) : ", "Can't Open Output File %s!\n", file,
-                                      "Output File %s is the Input File!\n", &pgn);
+    // Two streams appending to one file would interleave their blocks.
+    answered = answered && ask_output("Output PGN File ('.' for none) : ", "Can't Open Output File %s!\n",
+                                      {{file, "Output File %s is the Input File!\n"},
+                                       {log, "Output File %s is the Log File!\n"}},
+                                      &pgn);
     if (!answered) {
         fclose(file);
         if (log) fclose(log);
@@ -354,18 +398,24 @@ void annotate_pgn_file() {
     char white[PGN_NAME_SIZE] = "";
     char black[PGN_NAME_SIZE] = "";
     int games = 0;
+    GameText game_log{log, {}};
+    GameText game_pgn{pgn, {}};
+    bool quit = false;
     for (;;) {
         int result, count, elo;
         Move* moves = read_pgn_game(file, &result, &count, &elo, white, black);
         if (!moves) break;
         ++games;
         printf("\nLoaded Game Number %d  :  %d Moves, Winner = %s\n", games, count, winner_text(result));
-        if (log) fprintf(log, "\nLoaded Game Number %d  :  %d Moves\n", games, count);
-        if (pgn) write_pgn_header(pgn, games, white, black, result, s);
-        annotate_game(moves, count, white, black, s, log, pgn);
+        add_text(game_log, "\nLoaded Game Number %d  :  %d Moves\n", games, count);
+        write_pgn_header(game_pgn, games, white, black, result, s);
+        quit = !annotate_game(moves, count, white, black, s, game_log, game_pgn);
         free(moves);
-        if (log) fprintf(log, "\n----------------\nEnd Of Game\n----------------\n\n");
-        if (pgn) fprintf(pgn, " %s\n\n", result_text(result));
+        if (quit) break;
+        add_text(game_log, "\n----------------\nEnd Of Game\n----------------\n\n");
+        add_text(game_pgn, " %s\n\n", result_text(result));
+        write_finished_game(game_log);
+        write_finished_game(game_pgn);
         if (feof(file)) break;
     }
 
@@ -374,6 +424,7 @@ void annotate_pgn_file() {
     if (pgn) fclose(pgn);
     leave_console_searches(modes);
     restore_game_record(saved_game);
+    if (quit) return;
     printf("\nFile %s Studied\n", name);
     printf("Total Games Annotated : %d\n", games);
 }

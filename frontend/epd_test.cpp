@@ -11,6 +11,7 @@
 #include "frontend/game_snapshot.h"
 #include "frontend/text_util.h"
 #include "platform/platform.h"
+#include "search/input_poll.h"
 #include "search/search_state.h"
 #include "search/think.h"
 #include "search/transposition_table.h"
@@ -31,6 +32,14 @@ void forget_last_search() {
     pv_text[0] = '\0';
     mate_found = 0;
     best_move_time = 0;
+}
+
+// Gives the session back what the run changed.
+void end_run(const ModeSnapshot& modes, int saved_book) {
+    epd_test_mode = 0;
+    leave_console_searches(modes);
+    restore_game_record(saved_game);
+    book_enabled = saved_book;
 }
 
 }  // namespace
@@ -186,6 +195,9 @@ void run_epd_test(const char* file_name, int seconds) {
 
         forget_last_search();
         const Move m = think();
+        // A QUIT read during the search ends the run: the position it cut short is
+        // not judged, and the files keep the positions that were finished.
+        if (quit_requested) break;
 
         if (log) {
             fprintf(log, "%s acd %d; acn %.0f; acs %.2f; bm ", position_text, iteration_depth,
@@ -220,6 +232,11 @@ void run_epd_test(const char* file_name, int seconds) {
 
     fclose(file);
     if (missed) fclose(missed);
+    if (quit_requested) {
+        if (log) fclose(log);
+        end_run(modes, saved_book);
+        return;
+    }
     // An empty suite has no average: it is reported as 0.
     const double average = done > 0 ? solution_cs / (done * 100.0) : 0.0;
     printf("\n\nTest Completed.\nResults;\n");
@@ -232,9 +249,5 @@ void run_epd_test(const char* file_name, int seconds) {
         fprintf(log, "---END LOG---\n");
         fclose(log);
     }
-
-    epd_test_mode = 0;
-    leave_console_searches(modes);
-    restore_game_record(saved_game);
-    book_enabled = saved_book;
+    end_run(modes, saved_book);
 }

@@ -1,7 +1,9 @@
-// Texts the console prints that several end-to-end tests compare against, and a
-// helper that cuts a console transcript at its prompts.
+// Texts the console prints that several end-to-end tests compare against, a
+// helper that cuts a console transcript at its prompts, and one that quits a
+// running session.
 #pragma once
 
+#include <chrono>
 #include <regex>
 #include <string>
 #include <vector>
@@ -58,4 +60,15 @@ inline std::vector<std::string> console_replies(const std::vector<std::string>& 
     EXPECT_FALSE(run.timed_out);
     EXPECT_EQ(run.exit_code, 0);
     return split_at_prompts(run.out, prompts);
+}
+
+// Types QUIT into a running session, its input left open, and waits at most
+// `seconds` for the program to end. Returns the exit code (-1 when it did not end)
+// and sets `took` to the seconds from the QUIT to the end.
+inline int quit_and_wait_exit(EngineSession& session, double seconds, double* took) {
+    session.send("quit");
+    const auto typed_at = std::chrono::steady_clock::now();
+    const int code = session.wait_exit(seconds, false);
+    *took = std::chrono::duration<double>(std::chrono::steady_clock::now() - typed_at).count();
+    return code;
 }

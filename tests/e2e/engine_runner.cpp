@@ -11,6 +11,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace {
@@ -21,10 +22,32 @@ double seconds_since(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// Puts a pseudo-terminal in place of the input pipe: the program reads the
+// terminal's side (fds[0]), the runner writes to its master (fds[1]). The terminal
+// is not made the program's controlling terminal, and it does not echo: what the
+// runner types would otherwise pile up unread on the master.
+void use_terminal_for_input(int fds[2]) {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) throw std::runtime_error("posix_openpt failed");
+    const char* name = ptsname(master);
+    const int terminal = name ? open(name, O_RDWR | O_NOCTTY) : -1;
+    if (terminal < 0) throw std::runtime_error("cannot open the pseudo-terminal");
+    termios mode;
+    if (tcgetattr(terminal, &mode) == 0) {
+        mode.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL);
+        tcsetattr(terminal, TCSANOW, &mode);
+    }
+    close(fds[0]);
+    close(fds[1]);
+    fds[0] = terminal;
+    fds[1] = master;
+}
+
 // Forks the engine with pipes on its three standard streams.
 int spawn(const EngineOptions& options, const std::string& dir, int* in_fd, int* out_fd, int* err_fd) {
     int in_pipe[2], out_pipe[2], err_pipe[2];
     if (pipe(in_pipe) || pipe(out_pipe) || pipe(err_pipe)) throw std::runtime_error("pipe failed");
+    if (options.stdin_terminal) use_terminal_for_input(in_pipe);
     std::string binary = engine_binary();
     int pid = fork();
     if (pid < 0) throw std::runtime_error("fork failed");

@@ -20,6 +20,10 @@ struct EngineOptions {
     std::map<std::string, std::string> env;    // variables to set ("" value = unset)
     double timeout_seconds = 60.0;
     bool close_stdin = true;                   // close input after writing it (end of input)
+    // Standard input is a pseudo-terminal, without echo, instead of a pipe: the
+    // program sees a person at its console. For EngineSession: closing the input
+    // hangs the terminal up, and the program then meets the end of its input.
+    bool stdin_terminal = false;
 };
 
 // Path of the engine under test.

@@ -215,4 +215,62 @@ TEST(EpdSuite, UnderAnInterfaceTheSuiteSearchesAsAtTheConsole) {
     EXPECT_NE(run.out.find("FEN is : rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -\n"), std::string::npos);
 }
 
+// A suite whose first two positions are answered at once (a mate in one, a single
+// legal move that is not the best move given) and whose other two take seconds of
+// search each.
+const std::string QUIT_SUITE =
+    "6k1/5ppp/8/8/8/8/8/R5K1 w - - bm Ra8#; id \"mate\";\n"
+    "1r5k/8/8/8/8/8/8/K6r w - - bm Kb2; id \"one move\";\n"
+    "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - bm Qxh3; id \"long\";\n"
+    "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP1B1PPP/R2QKB1R w KQ - bm Rc1; id \"longer\";\n";
+
+// QUIT typed at the console while a position is searched ends the suite and the
+// program at once; the files hold the positions finished before it, whole.
+TEST(EpdSuite, QuitDuringASearchEndsTheRunAndKeepsTheFinishedPositions) {
+    const struct {
+        const char* how;
+        std::vector<std::string> args;
+        std::vector<std::string> typed;
+        bool files;
+    } cases[] = {
+        {"TEST", {}, {"test", "suite", "run.log", "missed.epd", "30"}, true},
+        {"epdtest=", {"epdtest=suite.epd", "st30"}, {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        TempFolder folder({{"suite.epd", QUIT_SUITE}});
+        folder.options.args = c.args;
+        folder.options.stdin_terminal = true;   // the poll reads a console's input only at a terminal
+        EngineSession session(folder.options);
+        for (const std::string& line : c.typed) session.send(line);
+        // The third position's search, seconds long, begins.
+        ASSERT_TRUE(session.wait_for("\n\nPosition 3 - ", 60)) << session.output();
+        ASSERT_TRUE(session.wait_for("\nNumber of Possible Moves = 48\n", 60)) << session.output();
+        double took = 0;
+        EXPECT_EQ(quit_and_wait_exit(session, 10, &took), 0) << session.output();
+        EXPECT_LT(took, 10.0);
+
+        // The position the QUIT cut short is not judged, and none after it is set up;
+        // a fast machine may have finished the third before the QUIT was read.
+        const std::string& out = session.output();
+        const size_t started = count_of(out, "\n\nPosition ");
+        ASSERT_GE(started, 3u) << out;
+        const size_t finished = started - 1;
+        EXPECT_EQ(count_of(out, "Correct So Far : "), finished) << out;
+        EXPECT_EQ(out.find("Test Completed"), std::string::npos) << out;
+        if (!c.files) continue;
+
+        const std::string log = read_file(folder.path("run.log"));
+        static const std::regex whole_line(
+            "[^\n]* acd [0-9]+; acn [0-9]+; acs [0-9]+\\.[0-9][0-9]; bm [^;\n]+; ce -?[0-9]+; id \"[a-z ]+\"; "
+            "pv [^\n]*; c0 \"((Correct|Alternative Mate)\"; c1 \"tts = [0-9.]+|Incorrect)\"\n");
+        EXPECT_EQ(count_of(log, "\n"), finished) << log;
+        EXPECT_EQ(std::regex_replace(log, whole_line, ""), "") << log;
+        EXPECT_EQ(log.rfind("6k1/5ppp/8/8/8/8/8/R5K1 w - -  acd ", 0), 0u) << log;
+        EXPECT_NE(log.find("\n1r5k/8/8/8/8/8/8/K6r w - -  acd "), std::string::npos) << log;
+        const std::string missed = read_file(folder.path("missed.epd"));
+        EXPECT_EQ(missed.rfind("1r5k/8/8/8/8/8/8/K6r w - - bm Kb2; id \"one move\";\n", 0), 0u) << missed;
+    }
+}
+
 }  // namespace

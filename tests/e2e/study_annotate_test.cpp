@@ -254,7 +254,7 @@ std::string many_games(int count) {
     return text;
 }
 
-TEST(Annotate, NoOutputIsThePgnFileBeingRead) {
+TEST(Annotate, NoOutputIsThePgnFileBeingReadAndThePgnOutputIsNotTheLog) {
     const std::string games = many_games(3000);
     ASSERT_GT(games.size(), 300000u);
     TempFolder folder;
@@ -273,6 +273,10 @@ TEST(Annotate, NoOutputIsThePgnFileBeingRead) {
         {"link.pgn", "link.pgn",
          "Output Log File ('.' for none) : Log File link.pgn is the Input File!\n"
          "Output PGN File ('.' for none) : Output File link.pgn is the Input File!\n\nLoaded Game Number 1  :  "},
+        {"notes.log", folder.path("notes.log"),
+         "Output Log File ('.' for none) : notes.log Opened OK!\n"
+         "Output PGN File ('.' for none) : Output File " + folder.path("notes.log") +
+             " is the Log File!\n\nLoaded Game Number 1  :  "},
     };
     // Written into while it is read, the file would never end: the run is cut short.
     folder.options.timeout_seconds = 30;
@@ -287,6 +291,18 @@ TEST(Annotate, NoOutputIsThePgnFileBeingRead) {
         EXPECT_NE(replies[1].find("\nFile games.pgn Studied\nTotal Games Annotated : 3000\n"), std::string::npos);
         EXPECT_TRUE(read_file(folder.path("games.pgn")) == games) << "the games are left as they were";
     }
+    // The log holds the log alone, every game of it.
+    const std::string log = read_file(folder.path("notes.log"));
+    EXPECT_EQ(log.rfind("Annotation by Osvarin Zozu 11 ZQ\nTime per Position = 1 Second(s)\n"
+                        "\nLoaded Game Number 1  :  10 Moves\n\n[1W] Move Played: e4\n",
+                        0),
+              0u)
+        << log.substr(0, 1000);
+    EXPECT_EQ(log.find("[Event"), std::string::npos);
+    EXPECT_NE(log.find("\nLoaded Game Number 3000  :  10 Moves\n"), std::string::npos);
+    const std::string last_game_end = "[5B] Move Played: Be7\nSkipping Move by Black\n"
+                                      "\n----------------\nEnd Of Game\n----------------\n\n";
+    EXPECT_EQ(log.substr(log.size() - last_game_end.size()), last_game_end);
 }
 
 // A file as GUIs and databases write them (comments before the first move number,
@@ -404,6 +420,69 @@ TEST(Annotate, BadFilesAndAnswers) {
     EXPECT_FALSE(run.timed_out);
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(run.out.find("Loaded Game"), std::string::npos);
+}
+
+// A PGN comment has no escape: a "}" in the player's name written into the header
+// comment would end it early and leave the rest of the name as movetext.
+TEST(Annotate, APlayerNameWithABraceKeepsTheHeaderCommentWhole) {
+    Folder folder;
+    // The name matches no player: every move is skipped and nothing is searched.
+    std::vector<std::string> replies = console_replies(
+        {"annotate", "opening", "1", "n", "Smith} 1. h4 {x", "1", "0", ".", "notes.pgn",
+         "annotate", "notes", "1", "a", "1000", "0", ".", "."},
+        nullptr, folder.options);
+    ASSERT_EQ(replies.size(), 4u);
+    EXPECT_NE(replies[1].find("\nFile opening.pgn Studied\nTotal Games Annotated : 2\n"), std::string::npos)
+        << replies[1];
+    const std::string notes = read_file(folder.path("notes.pgn"));
+    EXPECT_NE(notes.find("]\n{Annotating for Player \"SMITH) 1. H4 {X\"}\n{Time per Position = 1 Second(s)}\n\n"
+                         "1. e4 e5 2. Nf3 Nc6 3. Bb5  1-0\n\n"),
+              std::string::npos)
+        << notes;
+    // Read back, the annotated file holds the same games.
+    EXPECT_NE(replies[2].find("\nLoaded Game Number 1  :  5 Moves, Winner = White  \n"), std::string::npos)
+        << replies[2];
+    EXPECT_NE(replies[2].find("\nFile notes.pgn Studied\nTotal Games Annotated : 2\n"), std::string::npos);
+}
+
+// QUIT typed at the console while a move is searched ends the annotation and the
+// program at once. The games finished before it are complete in both outputs; the
+// game it cut short is in neither, not even in part.
+TEST(Annotate, QuitDuringASearchEndsTheRunAndKeepsTheFinishedGames) {
+    TempFolder folder;
+    write_file(folder.path("games.pgn"),
+          "[Event \"Short\"]\n[White \"A\"]\n[Black \"B\"]\n[Result \"1-0\"]\n\n1. e4 e5 2. Nf3 1-0\n\n"
+          "[Event \"Long\"]\n[White \"C\"]\n[Black \"D\"]\n[Result \"1/2-1/2\"]\n\n"
+          "1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 4. Ba4 Nf6 5. O-O Be7 6. Re1 b5 7. Bb3 d6 8. c3 O-O 9. h3 Nb8 "
+          "10. d4 Nbd7 11. Nbd2 Bb7 12. Bc2 Re8 13. Nf1 Bf8 14. Ng3 g6 15. a4 c5 1/2-1/2\n");
+    folder.options.stdin_terminal = true;   // the poll reads a console's input only at a terminal
+    EngineSession session(folder.options);
+    // From move 10 on, which the short game never reaches: its moves are all
+    // skipped, and the long game has a search or two for each of its last moves.
+    for (const char* line : {"annotate", "games", "30", "a", "10", "0", "notes.log", "notes.pgn"}) session.send(line);
+    ASSERT_TRUE(session.wait_for("\n[10W] Move Played: d4\n", 60)) << session.output();
+    // The first search of the long game begins: the first of many seconds of searches.
+    ASSERT_TRUE(session.wait_for("\nNumber of Possible Moves = 28\n", 60)) << session.output();
+    double took = 0;
+    EXPECT_EQ(quit_and_wait_exit(session, 10, &took), 0) << session.output();
+    EXPECT_LT(took, 10.0);
+    EXPECT_EQ(session.output().find("Studied"), std::string::npos) << session.output();
+
+    EXPECT_EQ(read_file(folder.path("notes.log")),
+              "Annotation by Osvarin Zozu 11 ZQ\nTime per Position = 30 Second(s)\n"
+              "\nLoaded Game Number 1  :  3 Moves\n"
+              "\n[1W] Move Played: e4\nSkipping Move by White\n"
+              "\n[1B] Move Played: e5\nSkipping Move by Black\n"
+              "\n[2W] Move Played: Nf3\nSkipping Move by White\n"
+              "\n----------------\nEnd Of Game\n----------------\n\n");
+    const std::string pgn = read_file(folder.path("notes.pgn"));
+    EXPECT_TRUE(std::regex_match(
+        pgn, std::regex("\\[Event \"Annotated Game\"\\]\n\\[Date \"[^\"]+\"\\]\n\\[Number \"1\"\\]\n"
+                        "\\[White \"A\"\\]\n\\[Black \"B\"\\]\n\\[Result \"1-0\"\\]\n"
+                        "\\[Annotator \"Osvarin Zozu 11 ZQ\"\\]\n\\{Annotating for Black and White\\}\n"
+                        "\\{Time per Position = 30 Second\\(s\\)\\}\n\n"
+                        "1. e4 e5 2. Nf3  1-0\n\n")))
+        << pgn;
 }
 
 }  // namespace
