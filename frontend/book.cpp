@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "board/attacks.h"
+#include "board/legality.h"
 #include "board/movegen.h"
 #include "board/notation.h"
 #include "board/position.h"

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "board/attacks.h"
+#include "board/legality.h"
 #include "board/make_move.h"
 #include "board/position.h"
 #include "board/settings.h"

@@ -1,6 +1,7 @@
 #include "search/alpha_beta.h"
 
 #include "board/attacks.h"
+#include "board/legality.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
 #include "board/position.h"
