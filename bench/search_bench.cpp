@@ -11,6 +11,7 @@
 #include <fcntl.h>
 
 #include "board/game_end.h"
+#include "board/game_record.h"
 #include "board/notation.h"
 #include "board/position.h"
 #include "board/settings.h"

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "board/attacks.h"
+#include "board/game_record.h"
 #include "board/make_move.h"
-#include "board/position.h"
 #include "board/settings.h"
 #include "board/tables.h"
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "board/attacks.h"
+#include "board/game_record.h"
 #include "board/legality.h"
 #include "board/make_move.h"
 #include "board/movegen.h"

@@ -133,6 +133,7 @@ const int PAWN_PST_BASE[64] = {
 
 const int PASSER_ROW_BONUS[8] = {0, 64, 50, 24, 16, 12, 8, 0};
 const int FILE_WEIGHT[8] = {10, 9, 8, 7, 7, 8, 9, 10};
+const int PIECE_POINTS[8] = {0, 1, 5, 3, 3, 9, 1000, 0};
 
 // ---- Tables built at start-up ----------------------------------------------------
 Bitboard square_bit[64];

@@ -24,6 +24,8 @@ extern const int KING_PST_MIDDLEGAME[64];
 extern const int PAWN_PST_BASE[64];
 extern const int PASSER_ROW_BONUS[8];
 extern const int FILE_WEIGHT[8];
+// Points by piece-code magnitude: {0, 1, 5, 3, 3, 9, 1000, 0}.
+extern const int PIECE_POINTS[8];
 
 // ---- Masks and geometry ----------------------------------------------------------
 extern Bitboard square_bit[64];

@@ -8,6 +8,7 @@
 
 #include "board/attacks.h"
 #include "board/game_end.h"
+#include "board/game_record.h"
 #include "board/legality.h"
 #include "board/position.h"
 #include "board/settings.h"

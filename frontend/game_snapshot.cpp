@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "board/position.h"
+#include "board/game_record.h"
 #include "board/settings.h"
 
 void save_game_record(GameSnapshot& snapshot) {

@@ -3,6 +3,7 @@
 // suite named on the command line runs, or the command loop takes over.
 #include <cstdio>
 
+#include "board/game_record.h"
 #include "board/position.h"
 #include "board/settings.h"
 #include "board/tables.h"

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "board/game_record.h"
 #include "board/leading_number.h"
 #include "board/legality.h"
 #include "board/make_move.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "board/position.h"
+#include "board/game_record.h"
 #include "board/settings.h"
 #include "platform/platform.h"
 #include "search/input_poll.h"

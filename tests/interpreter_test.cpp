@@ -3,6 +3,7 @@
 #include <csignal>
 #include <string>
 
+#include "board/game_record.h"
 #include "board/position.h"
 #include "board/settings.h"
 #include "board/tables.h"

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "board/game_record.h"
 #include "board/legality.h"
 #include "board/make_move.h"
 #include "board/position.h"

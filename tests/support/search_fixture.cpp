@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "board/game_record.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
 #include "board/position.h"
