@@ -8,8 +8,8 @@
 
 #include "board/game_end.h"
 #include "board/position.h"
-#include "board/tables.h"
 #include "search/eval/personality.h"
+#include "search/eval/scaled_tables.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ bool run(const char* name, const char* fen, int depth, uint64_t expected) {
 
 int main(int argc, char** argv) {
     apply_personality_defaults();
-    init_precomputed_tables();
+    init_engine_tables();
     int start_depth = argc > 1 ? atoi(argv[1]) : 6;
     if (start_depth < 1 || start_depth > 7) start_depth = 6;
 
