@@ -12,6 +12,7 @@
 #include "board/legality.h"
 #include "board/position.h"
 #include "board/settings.h"
+#include "frontend/frontend_settings.h"
 #include "frontend/interpreter.h"
 #include "frontend/ponder.h"
 #include "platform/platform.h"

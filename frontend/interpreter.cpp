@@ -19,6 +19,7 @@
 #include "frontend/annotate.h"
 #include "frontend/book.h"
 #include "frontend/epd_test.h"
+#include "frontend/frontend_settings.h"
 #include "frontend/game_snapshot.h"
 #include "frontend/help.h"
 #include "frontend/pgn_study.h"

@@ -5,10 +5,10 @@
 
 #include "board/game_record.h"
 #include "board/position.h"
-#include "board/settings.h"
 #include "frontend/book.h"
 #include "frontend/command_loop.h"
 #include "frontend/epd_test.h"
+#include "frontend/frontend_settings.h"
 #include "frontend/startup_settings.h"
 #include "platform/platform.h"
 #include "search/eval/personality.h"

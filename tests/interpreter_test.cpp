@@ -7,6 +7,7 @@
 #include "board/position.h"
 #include "board/settings.h"
 #include "board/tables.h"
+#include "frontend/frontend_settings.h"
 #include "frontend/interpreter.h"
 #include "support/search_fixture.h"
 

@@ -7,6 +7,7 @@
 #include "board/movegen.h"
 #include "board/position.h"
 #include "board/settings.h"
+#include "frontend/frontend_settings.h"
 #include "platform/platform.h"
 #include "search/eval/personality.h"
 #include "search/input_poll.h"
