@@ -8,8 +8,8 @@
 #include "board/game_end.h"
 #include "board/leading_number.h"
 #include "board/position.h"
-#include "board/tables.h"
 #include "search/eval/personality.h"
+#include "search/eval/scaled_tables.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     apply_personality_defaults();
-    init_precomputed_tables();
+    init_engine_tables();
 
     const BenchCase cases[] = {
         {"kiwipete", "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -", 5, 193690690ULL},

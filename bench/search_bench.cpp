@@ -10,11 +10,11 @@
 #include <fcntl.h>
 
 #include "board/game_end.h"
+#include "board/game_record.h"
 #include "board/leading_number.h"
 #include "board/notation.h"
 #include "board/position.h"
 #include "board/settings.h"
-#include "board/tables.h"
 #include "platform/platform.h"
 #include "search/eval/personality.h"
 #include "search/eval/scaled_tables.h"
@@ -61,8 +61,7 @@ int main(int argc, char** argv) {
     }
     init_standard_streams();
     apply_personality_defaults();
-    init_precomputed_tables();
-    init_scaled_tables();
+    init_engine_tables();
     input_set_test_text("");   // nothing arrives during the searches
     move_time = 0.0f;
     min_search_depth = depth;

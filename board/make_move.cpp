@@ -1,6 +1,5 @@
 #include "board/make_move.h"
 
-#include "board/position.h"
 #include "board/tables.h"
 
 namespace {

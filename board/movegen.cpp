@@ -1,6 +1,7 @@
 #include "board/movegen.h"
 
 #include "board/attacks.h"
+#include "board/game_record.h"
 #include "board/position.h"
 #include "board/tables.h"
 

@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "board/attacks.h"
+#include "board/game_record.h"
+#include "board/legality.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
 #include "board/position.h"

@@ -2,6 +2,7 @@
 
 #include "board/attacks.h"
 #include "board/game_end.h"
+#include "board/legality.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
 

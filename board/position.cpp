@@ -3,13 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "board/make_move.h"
+#include "board/game_record.h"
 #include "board/tables.h"
-
-Position game_position;
-Move game_moves[MAX_GAME_PLIES];
-UndoRecord game_undo[MAX_GAME_PLIES];
-int game_ply;
 
 // Indexed by character code minus 'B', for 'B' .. 'r'.
 const int8_t PIECE_LETTER_CODE[49] = {
@@ -17,7 +12,6 @@ const int8_t PIECE_LETTER_CODE[49] = {
     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -4, 0,  // S .. c
     0, 0, 0, 0, 0, 0, 0, -6, 0, 0, -3, 0, -1, -5, -2,  // d .. r
 };
-const int PIECE_POINTS[8] = {0, 1, 5, 3, 3, 9, 1000, 0};
 
 namespace {
 
@@ -108,25 +102,6 @@ const char* read_placement(const char* p, int8_t* cells, int& white_king, int& b
 }
 
 }  // namespace
-
-void clear_game_record() {
-    game_ply = 0;
-    for (Move& m : game_moves) m = NO_MOVE;
-}
-
-void play_on_game_record(Move m) {
-    if (game_ply >= MAX_GAME_PLIES - 1) return;
-    make_move(game_undo[game_ply], game_position, m);
-    game_moves[game_ply] = m;
-    ++game_ply;
-    game_moves[game_ply] = NO_MOVE;
-}
-
-void take_back_game_ply() {
-    if (game_ply == 0) return;
-    --game_ply;
-    unmake_move(game_position, game_moves[game_ply], game_undo[game_ply]);
-}
 
 void set_initial_position(Position& pos) {
     static const int8_t BACK_RANK[8] = {2, 3, 4, 5, 6, 4, 3, 2};

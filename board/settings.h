@@ -2,7 +2,8 @@
 // environment, command line and commands), read by the board code, the search and
 // the tablebases. They live here, at the base, so that no subsystem has to look up
 // to the front end for them; how the front end fills them stays in
-// frontend/startup_settings and the commands.
+// frontend/startup_settings and the commands, and those that only the front end
+// reads are in frontend/frontend_settings.h.
 #pragma once
 
 // Start-up settings.
@@ -11,11 +12,8 @@ extern int black_skill;            // 1..10
 extern int current_skill;          // skill of the side the engine is searching for
 extern int hash_size_exponent;     // 0..20
 extern int resign_enabled;
-extern char book_file_name[260];
 extern char personality_file_name[260];
 extern char tablebase_path[260];   // directories separated by "," or ";"
-extern char epd_test_file[260];
-extern int epd_seconds;
 
 // Clock and search settings.
 extern int min_search_depth;       // whole plies
@@ -32,12 +30,8 @@ extern int protocol_mode;          // xboard or UCI interface
 extern int uci_mode;
 extern int analyse_mode;
 extern int pondering;
-extern int ponder_enabled;
-extern int force_mode;
 extern int game_in_progress;
-extern int computer_plays[2];      // by Side
 extern int automove_active;
-extern int automove_count;
 extern int epd_test_mode;
 extern int book_enabled;
 extern int tablebases_enabled;

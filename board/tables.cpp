@@ -133,6 +133,8 @@ const int PAWN_PST_BASE[64] = {
 
 const int PASSER_ROW_BONUS[8] = {0, 64, 50, 24, 16, 12, 8, 0};
 const int FILE_WEIGHT[8] = {10, 9, 8, 7, 7, 8, 9, 10};
+const int DOUBLED_PAWN_BASE[17] = {0, 0, 20, 19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 10, 10, 10, 10};
+const int PIECE_POINTS[8] = {0, 1, 5, 3, 3, 9, 1000, 0};
 
 // ---- Tables built at start-up ----------------------------------------------------
 Bitboard square_bit[64];
@@ -210,8 +212,8 @@ int king_centralisation_double[64];
 int pawn_pst[6][64];
 int pawn_pst_half[6][64];
 int passer_square_bonus[64];
-// Rescaled in place by the doubled-pawn weight at start-up.
-int doubled_pawn_penalty[17] = {0, 0, 20, 19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 10, 10, 10, 10};
+// DOUBLED_PAWN_BASE scaled by the doubled-pawn weight at start-up.
+int doubled_pawn_penalty[17];
 int backward_pawn_table[7][8];
 int space_won_table[6][64];
 int space_defended_table[6][64];

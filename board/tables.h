@@ -1,7 +1,8 @@
 // Tables computed once at start-up (masks, attack sets, rotated-occupancy lookups,
 // evaluation tables, hash keys) and the bit operations every subsystem uses.
-// Everything here is read-only after init_precomputed_tables and, for the tables
-// scaled by personality values, init_scaled_tables (search/eval/scaled_tables.h).
+// Everything here is read-only after the start-up call init_engine_tables
+// (search/eval/scaled_tables.h), which runs init_precomputed_tables and then
+// init_scaled_tables for the tables scaled by personality values.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +25,10 @@ extern const int KING_PST_MIDDLEGAME[64];
 extern const int PAWN_PST_BASE[64];
 extern const int PASSER_ROW_BONUS[8];
 extern const int FILE_WEIGHT[8];
+// doubled_pawn_penalty before the personality scales it.
+extern const int DOUBLED_PAWN_BASE[17];
+// Points by piece-code magnitude: {0, 1, 5, 3, 3, 9, 1000, 0}.
+extern const int PIECE_POINTS[8];
 
 // ---- Masks and geometry ----------------------------------------------------------
 extern Bitboard square_bit[64];
@@ -120,7 +125,8 @@ extern int unstoppable_passer_bonus[17][7];
 extern uint64_t zobrist_piece_keys[64][13];
 extern uint64_t zobrist_castle_keys[16];
 
-// Builds every table except the scaled ones and draws the hash keys. Call once.
+// Builds every table except the scaled ones and draws the hash keys; a second call
+// builds the same.
 void init_precomputed_tables();
 
 // The row (0 = rank 8) and file (0 = the a-file) of a square.

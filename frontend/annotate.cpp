@@ -16,6 +16,7 @@
 
 #include "board/attacks.h"
 #include "board/game_end.h"
+#include "board/game_record.h"
 #include "board/leading_number.h"
 #include "board/make_move.h"
 #include "board/notation.h"

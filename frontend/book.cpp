@@ -7,12 +7,12 @@
 #include <cstring>
 #include <string>
 
-#include "board/attacks.h"
+#include "board/legality.h"
 #include "board/movegen.h"
 #include "board/notation.h"
 #include "board/position.h"
-#include "board/settings.h"
 #include "board/tables.h"
+#include "frontend/frontend_settings.h"
 #include "platform/platform.h"
 
 BookEntry* book_entries = nullptr;

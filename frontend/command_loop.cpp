@@ -8,8 +8,11 @@
 
 #include "board/attacks.h"
 #include "board/game_end.h"
+#include "board/game_record.h"
+#include "board/legality.h"
 #include "board/position.h"
 #include "board/settings.h"
+#include "frontend/frontend_settings.h"
 #include "frontend/interpreter.h"
 #include "frontend/ponder.h"
 #include "platform/platform.h"

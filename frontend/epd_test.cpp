@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "board/game_record.h"
 #include "board/notation.h"
 #include "board/position.h"
 #include "board/settings.h"

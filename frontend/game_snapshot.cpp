@@ -2,8 +2,9 @@
 
 #include <cstring>
 
-#include "board/position.h"
+#include "board/game_record.h"
 #include "board/settings.h"
+#include "frontend/frontend_settings.h"
 
 void save_game_record(GameSnapshot& snapshot) {
     snapshot.position = game_position;

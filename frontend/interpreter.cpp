@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "board/game_end.h"
+#include "board/game_record.h"
 #include "board/leading_number.h"
 #include "board/make_move.h"
 #include "board/notation.h"
@@ -18,6 +19,7 @@
 #include "frontend/annotate.h"
 #include "frontend/book.h"
 #include "frontend/epd_test.h"
+#include "frontend/frontend_settings.h"
 #include "frontend/game_snapshot.h"
 #include "frontend/help.h"
 #include "frontend/pgn_study.h"

@@ -3,12 +3,12 @@
 // suite named on the command line runs, or the command loop takes over.
 #include <cstdio>
 
+#include "board/game_record.h"
 #include "board/position.h"
-#include "board/settings.h"
-#include "board/tables.h"
 #include "frontend/book.h"
 #include "frontend/command_loop.h"
 #include "frontend/epd_test.h"
+#include "frontend/frontend_settings.h"
 #include "frontend/startup_settings.h"
 #include "platform/platform.h"
 #include "search/eval/personality.h"
@@ -30,8 +30,7 @@ int main(int argc, char** argv) {
 
     load_opening_book();
     load_personality();
-    init_precomputed_tables();
-    init_scaled_tables();        // after the personality: these tables scale with it
+    init_engine_tables();        // after the personality: some tables scale with it
     init_game_defaults();
     start_tablebases();
 

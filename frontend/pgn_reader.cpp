@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "board/game_record.h"
 #include "board/leading_number.h"
 #include "board/make_move.h"
 #include "board/notation.h"

@@ -5,9 +5,9 @@
 
 #include <cstdio>
 
-#include "board/attacks.h"
+#include "board/game_record.h"
+#include "board/legality.h"
 #include "board/make_move.h"
-#include "board/position.h"
 #include "board/settings.h"
 #include "board/tables.h"
 #include "frontend/book.h"

@@ -4,8 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "board/attacks.h"
+#include "board/game_record.h"
 #include "board/leading_number.h"
+#include "board/legality.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
 #include "board/notation.h"

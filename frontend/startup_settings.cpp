@@ -10,6 +10,7 @@
 
 #include "board/leading_number.h"
 #include "board/settings.h"
+#include "frontend/frontend_settings.h"
 #include "frontend/text_util.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <cctype>
 #include <cstring>
 
+#include "board/game_record.h"
 #include "board/notation.h"
-#include "board/position.h"
 #include "board/settings.h"
 #include "platform/platform.h"
 #include "search/search_output.h"

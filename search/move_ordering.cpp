@@ -1,6 +1,7 @@
 #include "search/move_ordering.h"
 
 #include "board/attacks.h"
+#include "board/legality.h"
 #include "board/make_move.h"
 #include "board/settings.h"
 #include "board/tables.h"

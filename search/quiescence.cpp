@@ -1,9 +1,10 @@
 #include "search/quiescence.h"
 
 #include "board/attacks.h"
+#include "board/game_record.h"
+#include "board/legality.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
-#include "board/position.h"
 #include "board/settings.h"
 #include "board/tables.h"
 #include "platform/platform.h"

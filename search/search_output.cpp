@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "board/attacks.h"
+#include "board/legality.h"
 #include "board/make_move.h"
 #include "board/notation.h"
 #include "board/settings.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "board/position.h"
+#include "board/game_record.h"
 #include "board/settings.h"
 #include "platform/platform.h"
 #include "search/eval/personality.h"

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "board/game_record.h"
 #include "board/notation.h"
-#include "board/position.h"
 #include "search/search_state.h"
 
 int trap_scores[64][64][TRAP_ITERATIONS];

@@ -11,7 +11,6 @@
 
 #include "tablebases/class_table.h"
 #include "tablebases/decoder.h"
-#include "tablebases/registration.h"
 
 static_assert(sizeof(off_t) == 8, "tablebase files need 64-bit file offsets");
 
@@ -20,6 +19,7 @@ int tb_cache_entry_count = 0;
 TbCacheEntry* tb_cache_free_list = nullptr;
 TbCacheEntry* tb_cache_lru_head = nullptr;
 TbCacheEntry* tb_cache_lru_tail = nullptr;
+TbDecodeBlock* tb_decode_block = nullptr;
 
 namespace {
 
@@ -126,6 +126,16 @@ void drop_table(EndgameClass& c, int side) {
 }
 
 }  // namespace
+
+void close_tablebase_files() {
+    if (tb_cache_entry_count == 0) return;
+    for (EndgameClass& c : endgame_classes) {
+        for (FILE*& f : c.file) {
+            if (f) fclose(f);
+            f = nullptr;
+        }
+    }
+}
 
 int set_table_cache_memory(void* memory, size_t size) {
     close_tablebase_files();

@@ -8,6 +8,8 @@
 
 #include "tablebases/index_functions.h"
 
+struct TbDecodeBlock;
+
 constexpr int TB_VALUE_UNKNOWN = 32767;
 constexpr int TB_CACHE_DATA_SIZE = 8228;  // a block and the decoder's spare bytes
 
@@ -28,9 +30,14 @@ extern int tb_cache_entry_count;
 extern TbCacheEntry* tb_cache_free_list;
 extern TbCacheEntry* tb_cache_lru_head;
 extern TbCacheEntry* tb_cache_lru_tail;
+// The block decoder's work area, set aside by the start-up when it registers a
+// compressed file (null while none is registered).
+extern TbDecodeBlock* tb_decode_block;
 
 int set_table_cache_memory(void* memory, size_t size);
 void reset_table_cache();
+// Closes the open table files (nothing while no cache is set up).
+void close_tablebase_files();
 // Signed byte -128..127, or TB_VALUE_UNKNOWN when the block cannot be had.
 int read_table_byte_cached(int class_id, int side, int block, int offset);
 int probe_table_value(int class_id, int side, uint32_t index);

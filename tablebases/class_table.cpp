@@ -1,7 +1,7 @@
 // The table of endgame classes and the trie that finds a class by its material.
 #include "tablebases/class_table.h"
 
-#include "tablebases/registration.h"
+#include "tablebases/fatal_error.h"
 
 // clang-format off
 EndgameClass endgame_classes[TB_CLASS_COUNT] = {

@@ -15,8 +15,8 @@
 #include "board/tables.h"
 #include "tablebases/cache.h"
 #include "tablebases/class_table.h"
+#include "tablebases/fatal_error.h"
 #include "tablebases/index_tables.h"
-#include "tablebases/registration.h"
 #include "tablebases/tablebases.h"
 
 int tablebase_probes = 0;

@@ -5,7 +5,6 @@
 
 #include "tablebases/registration.h"
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +13,8 @@
 #include "board/settings.h"
 #include "tablebases/cache.h"
 #include "tablebases/class_table.h"
+#include "tablebases/decoder.h"
+#include "tablebases/fatal_error.h"
 #include "tablebases/index_tables.h"
 #include "tablebases/tablebases.h"
 
@@ -26,7 +27,6 @@ const uint8_t TB_COMPRESSED_SIGNATURE[64] = {
 
 int tablebase_max_men = 0;
 int tb_compressed_file_count = 0;
-TbDecodeBlock* tb_decode_block = nullptr;
 
 namespace {
 
@@ -195,31 +195,6 @@ FILE* open_table_file(char* name, bool* compressed) {
 }
 
 }  // namespace
-
-void* counted_alloc(size_t size) {
-    void* memory = malloc(size ? size : 1);
-    if (!memory) tb_fatal("*** Cannot allocate %llu bytes of memory\n", static_cast<unsigned long long>(size));
-    return memory;
-}
-
-void tb_fatal(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    vprintf(format, args);
-    va_end(args);
-    fflush(stdout);
-    exit(1);
-}
-
-void close_tablebase_files() {
-    if (tb_cache_entry_count == 0) return;
-    for (EndgameClass& c : endgame_classes) {
-        for (FILE*& f : c.file) {
-            if (f) fclose(f);
-            f = nullptr;
-        }
-    }
-}
 
 int register_tablebase_file(const char* directory, int class_id, int side) {
     EndgameClass& c = endgame_classes[class_id];

@@ -1,12 +1,9 @@
 // Start-up of the tablebases: the directory scan, the file names tried, the size
-// check of plain files, the header of compressed files, and the memory helper whose
-// failure ends the program.
+// check of plain files and the header of compressed files.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-
-#include "tablebases/decoder.h"
 
 // The 64 bytes every compressed file starts with.
 extern const uint8_t TB_COMPRESSED_SIGNATURE[64];
@@ -24,11 +21,6 @@ constexpr int TB_DECODE_BLOCK_ERROR = 211973;
 constexpr unsigned TB_CACHE_MEMORY_SIZE = 2097152;
 
 extern int tb_compressed_file_count;
-extern TbDecodeBlock* tb_decode_block;
 
 int init_tablebases(const char* directory_list);
 int register_tablebase_file(const char* directory, int class_id, int side);
-void close_tablebase_files();
-void* counted_alloc(size_t size);
-// Prints a "*** " message (a format and its arguments) and ends the program with code 1.
-[[noreturn]] void tb_fatal(const char* format, ...);

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "board/attacks.h"
-#include "board/position.h"
+#include "board/game_record.h"
 #include "board/settings.h"
 #include "board/tables.h"
 #include "search/alpha_beta.h"

@@ -7,9 +7,9 @@
 #include <unistd.h>
 
 #include "board/position.h"
-#include "board/settings.h"
 #include "board/types.h"
 #include "frontend/book.h"
+#include "frontend/frontend_settings.h"
 #include "platform/platform.h"
 #include "support/board_fixture.h"
 

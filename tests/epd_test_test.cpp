@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "board/position.h"
+#include "board/game_record.h"
 #include "board/settings.h"
 #include "frontend/epd_test.h"
 #include "support/board_fixture.h"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "board/attacks.h"
+#include "board/game_record.h"
 #include "board/movegen.h"
 #include "board/position.h"
 #include "board/settings.h"

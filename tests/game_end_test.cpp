@@ -5,6 +5,7 @@
 
 #include "board/attacks.h"
 #include "board/game_end.h"
+#include "board/game_record.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
 #include "board/notation.h"

@@ -2,8 +2,9 @@
 
 #include <string>
 
-#include "board/position.h"
+#include "board/game_record.h"
 #include "board/settings.h"
+#include "frontend/frontend_settings.h"
 #include "platform/platform.h"
 #include "search/input_poll.h"
 #include "support/search_fixture.h"

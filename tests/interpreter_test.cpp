@@ -3,9 +3,11 @@
 #include <csignal>
 #include <string>
 
+#include "board/game_record.h"
 #include "board/position.h"
 #include "board/settings.h"
 #include "board/tables.h"
+#include "frontend/frontend_settings.h"
 #include "frontend/interpreter.h"
 #include "support/search_fixture.h"
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "board/attacks.h"
+#include "board/game_record.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
 #include "board/position.h"

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "board/game_record.h"
 #include "board/make_move.h"
 #include "board/notation.h"
 #include "board/position.h"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "board/game_record.h"
 #include "board/position.h"
 #include "frontend/pgn_reader.h"
 #include "support/board_fixture.h"

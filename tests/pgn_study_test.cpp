@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "board/game_record.h"
 #include "board/make_move.h"
 #include "board/notation.h"
 #include "board/position.h"

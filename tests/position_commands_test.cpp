@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "board/game_record.h"
 #include "board/make_move.h"
 #include "board/notation.h"
 #include "board/position.h"

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "board/game_record.h"
 #include "board/position.h"
 #include "board/tables.h"
 #include "support/board_fixture.h"

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "board/game_record.h"
 #include "board/make_move.h"
 #include "board/notation.h"
-#include "board/position.h"
 #include "board/settings.h"
 #include "board/tables.h"
 #include "search/eval/evaluate.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "board/settings.h"
+#include "frontend/frontend_settings.h"
 #include "frontend/startup_settings.h"
 #include "support/command_line_help_text.h"
 

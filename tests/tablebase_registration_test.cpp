@@ -12,6 +12,7 @@
 #include "tablebases/cache.h"
 #include "tablebases/class_table.h"
 #include "tablebases/decoder.h"
+#include "tablebases/fatal_error.h"
 #include "tablebases/registration.h"
 #include "tablebases/tablebases.h"
 

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 #include "board/tables.h"
@@ -46,14 +45,11 @@ uint64_t next_random(uint64_t& state) {
 // as the shared set-up left it.
 template <typename Check>
 void with_rebuilt_tables(int& param, int value, Check check) {
-    static const int ORIGINAL_DOUBLED[17] = {0, 0, 20, 19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 10, 10, 10, 10};
     int saved = param;
     param = value;
-    memcpy(doubled_pawn_penalty, ORIGINAL_DOUBLED, sizeof ORIGINAL_DOUBLED);
     init_scaled_tables();
     check();
     param = saved;
-    memcpy(doubled_pawn_penalty, ORIGINAL_DOUBLED, sizeof ORIGINAL_DOUBLED);
     init_scaled_tables();
 }
 

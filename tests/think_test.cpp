@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "board/attacks.h"
+#include "board/game_record.h"
+#include "board/legality.h"
 #include "board/make_move.h"
 #include "board/position.h"
 #include "board/settings.h"

@@ -159,7 +159,7 @@ TEST_F(TranspositionTable, WithoutTablesNothingIsFoundOrStored) {
 #include <cstdio>
 #include <string>
 
-#include "board/position.h"
+#include "board/game_record.h"
 #include "search/think.h"
 
 namespace {

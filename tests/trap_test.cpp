@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "board/attacks.h"
+#include "board/game_record.h"
+#include "board/legality.h"
 #include "board/make_move.h"
-#include "board/position.h"
 #include "board/settings.h"
 #include "board/tables.h"
 #include "search/search_state.h"

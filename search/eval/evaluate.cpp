@@ -1,6 +1,6 @@
 #include "search/eval/evaluate.h"
 
-#include "board/position.h"
+#include "board/game_record.h"
 #include "board/settings.h"
 #include "board/tables.h"
 #include "platform/platform.h"

@@ -11,7 +11,7 @@ void init_scaled_tables() {
     piece_value[PIECE_BISHOP] = bishop_score;
     piece_value[PIECE_QUEEN] = queen_score;
 
-    for (int& v : doubled_pawn_penalty) v = v * doubled_pawns / 10;
+    for (int n = 0; n < 17; ++n) doubled_pawn_penalty[n] = DOUBLED_PAWN_BASE[n] * doubled_pawns / 10;
 
     const int b1 = backward_pawn_1, b2 = backward_pawn_2, b3 = backward_pawn_3;
     const int bases[7] = {0, b1 / 2, b1, (b1 + b2) / 2, b2, (b2 + b3) / 2, b3};
@@ -51,4 +51,9 @@ void init_scaled_tables() {
         row[1] = 3 * row[2] / 2;
         row[0] = 3 * row[1] / 2;
     }
+}
+
+void init_engine_tables() {
+    init_precomputed_tables();
+    init_scaled_tables();
 }

@@ -5,7 +5,11 @@
 // the board code knows nothing of the personality.
 #pragma once
 
-// Fills the tables from the personality values of this moment. Call once, after
-// the personality has been loaded: it rescales doubled_pawn_penalty in place, so a
-// second call would scale it twice.
+// Fills the tables from constant bases and the personality values of this moment;
+// a second call under the same personality gives the same values.
 void init_scaled_tables();
+
+// The start-up of every table the search and the evaluation read: the board's
+// precomputed tables and hash keys, then the scaled tables. Every entry point calls
+// it once the personality has been read; calling it again changes nothing.
+void init_engine_tables();

@@ -14,8 +14,7 @@ void ensure_tables_initialised() {
     if (done) return;
     done = true;
     apply_personality_defaults();
-    init_precomputed_tables();
-    init_scaled_tables();
+    init_engine_tables();
 }
 
 Position position_from_fen(const char* fen) {

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "board/attacks.h"
+#include "board/legality.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
 #include "board/position.h"

@@ -2,10 +2,12 @@
 
 #include <cstring>
 
+#include "board/game_record.h"
 #include "board/make_move.h"
 #include "board/movegen.h"
 #include "board/position.h"
 #include "board/settings.h"
+#include "frontend/frontend_settings.h"
 #include "platform/platform.h"
 #include "search/eval/personality.h"
 #include "search/input_poll.h"
