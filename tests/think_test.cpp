@@ -326,10 +326,13 @@ TEST_F(Think, AlmostNoTimeLeftStillFinishesTheFirstIteration) {
 // the minimum depth, the answer comes within the allowance and is a legal move.
 TEST_F(Think, AlmostNoTimeLeftAnswersWithinTheAllowance) {
     protocol_mode = 1;
-    min_search_depth = 8;   // would take seconds if the clock were not looked at
+    // Only the clock can stop this search short of 8 plies: they take many seconds
+    // here (the initial position's take half a second, within reach of the allowance
+    // on a fast machine).
+    const char* const position = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -";
+    min_search_depth = 8;
     for (int clock : {1, 50, 300, 700}) {
-        set_initial_position(game_position);
-        clear_game_record();
+        set_game_fen(position);
         free_hash_tables();
         own_clock_cs = clock;
         opponent_clock_cs = 1000;
@@ -340,8 +343,7 @@ TEST_F(Think, AlmostNoTimeLeftAnswersWithinTheAllowance) {
         EXPECT_LT(iteration_depth, 8) << clock;
         EXPECT_EQ(game_ply, 1) << clock;
         EXPECT_TRUE(has_line(out, "move " + move_text(m))) << out;
-        Position start;
-        set_initial_position(start);
+        Position start = position_from_fen(position);
         EXPECT_TRUE(is_legal_move(start, m)) << clock;
     }
     own_clock_cs = opponent_clock_cs = 30000;

@@ -219,9 +219,8 @@ void EngineSession::pump(double seconds) {
     }
 }
 
-bool EngineSession::wait_for(const std::string& needle, double seconds) {
+bool EngineSession::wait_for(const std::string& needle, double seconds, size_t from) {
     auto start = Clock::now();
-    size_t from = 0;
     while (out_.find(needle, from) == std::string::npos) {
         double left = seconds - seconds_since(start);
         if (left <= 0 || out_fd_ < 0) return false;
@@ -250,4 +249,14 @@ int EngineSession::wait_exit(double seconds, bool close_input_first) {
         if (out_fd_ < 0) usleep(10000);
     }
     return -1;
+}
+
+bool wait_for_count(EngineSession& session, const std::string& needle, size_t count, double seconds) {
+    const auto start = Clock::now();
+    size_t from = 0;
+    for (size_t seen = 0; seen < count; ++seen) {
+        if (!session.wait_for(needle, seconds - seconds_since(start), from)) return false;
+        from = session.output().find(needle, from) + needle.size();
+    }
+    return true;
 }

@@ -58,8 +58,9 @@ class EngineSession {
     explicit EngineSession(const EngineOptions& options = {});
     ~EngineSession();
     void send(const std::string& line);            // writes line + "\n"
-    // Reads output until `needle` appears or the time runs out; returns all output so far.
-    bool wait_for(const std::string& needle, double seconds = 30.0);
+    // Reads output until `needle` appears (at or after offset `from` of the output) or
+    // the time runs out.
+    bool wait_for(const std::string& needle, double seconds = 30.0, size_t from = 0);
     const std::string& output() const { return out_; }
     void close_input();
     // Exit code, -1 on timeout/signal. Closes the input first unless told to keep it
@@ -74,3 +75,7 @@ class EngineSession {
     std::string dir_;
     bool owns_dir_ = false;
 };
+
+// Reads the session's output until `needle` has appeared `count` times (counted
+// without overlap) or the time runs out: for a line that every search prints again.
+bool wait_for_count(EngineSession& session, const std::string& needle, size_t count, double seconds = 30.0);

@@ -6,6 +6,7 @@
 
 #include "e2e/console_text.h"
 #include "e2e/engine_runner.h"
+#include "e2e/long_search.h"
 
 namespace {
 
@@ -163,11 +164,12 @@ TEST(EpdSuite, NoOutputIsTheSuiteAndTheMissedPositionsAreNotTheLog) {
 }
 
 // A position without a legal move is not searched: its line shows no search and
-// adds nothing to the average, whatever the position before it took.
+// adds nothing to the average, whatever the position before it took. The first
+// position keeps its search busy for the whole second: 8 plies would take far longer.
 TEST(EpdSuite, APositionWithoutALegalMoveIsLoggedAndTimedAsUnsearched) {
     TempFolder folder;
     write_file(folder.path("suite.epd"),
-               "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - bm Na3; id \"searched\";\n"
+               std::string(LONG_SEARCH_FEN) + " bm Qxf6; id \"searched\";\n"
                "k7/8/1Q6/8/8/8/8/7K b - - bm Ka7; id \"stalemate\";\n"
                "R5k1/5ppp/8/8/8/8/8/6K1 b - - bm Kh8; id \"mated\";\n"
                "8/8/8/8/8/8/8/R5K1 b - - bm Ka1; id \"no king\";\n"

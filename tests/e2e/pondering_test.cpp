@@ -4,6 +4,7 @@
 #include <string>
 
 #include "e2e/engine_runner.h"
+#include "e2e/long_search.h"
 
 namespace {
 
@@ -11,15 +12,6 @@ size_t count_of(const std::string& text, const std::string& needle) {
     size_t n = 0;
     for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++n;
     return n;
-}
-
-// Waits until needle has appeared n times in the engine's output.
-bool wait_for_count(EngineSession& engine, const std::string& needle, size_t n, double seconds = 60) {
-    for (int i = 0; i < seconds * 10; ++i) {
-        if (count_of(engine.output(), needle) >= n) return true;
-        engine.wait_for("\x01 not printed", 0.1);   // reads whatever arrives for 0.1 s
-    }
-    return count_of(engine.output(), needle) >= n;
 }
 
 // The side-to-move field of the last "FEN is : " line.
@@ -32,22 +24,24 @@ std::string last_fen_side(const std::string& out) {
 
 TEST(Pondering, XboardPondersAfterItsMoveUntilTheReplyArrives) {
     EngineSession engine;
-    // Sent at once, so that no line finds the engine idle before its move.
-    engine.send("xboard\nnew\nhard\ntime 1000\notim 1000\ngo");
+    // Sent at once, so that no line finds the engine idle before its move. After its
+    // move in this position the pondering search lasts seconds.
+    engine.send(std::string("xboard\nnew\nhard\nsetboard ") + LONG_SEARCH_FEN + "\ntime 1000\notim 1000\ngo");
     ASSERT_TRUE(engine.wait_for("Initiating Pondering\n")) << engine.output();
     const std::string before = engine.output();
+    ASSERT_EQ(before.find("Finished Pondering\n"), std::string::npos) << "it still ponders: " << before;
     EXPECT_EQ(count_of(before, "\nmove "), 1u) << before;
     // Lines sent together while it ponders: each stops it unread and each is obeyed.
-    engine.send("time 990\notim 990\na7a6");
+    engine.send(std::string("time 990\notim 990\n") + LONG_SEARCH_BLACK_REPLY);
     ASSERT_TRUE(engine.wait_for("Finished Pondering\n"));
-    ASSERT_TRUE(wait_for_count(engine, "Initiating Pondering\n", 2)) << engine.output();
+    ASSERT_TRUE(wait_for_count(engine, "Initiating Pondering\n", 2, 60)) << engine.output();
     EXPECT_EQ(count_of(engine.output(), "\nmove "), 2u) << engine.output();
     engine.send("force");
     engine.send("fen");
     engine.send("quit");
     EXPECT_EQ(engine.wait_exit(), 0);
     const std::string& out = engine.output();
-    // The expected reply was taken back: a7a6 and the answer were played on the game.
+    // The expected reply was taken back: the reply sent and the answer were played on the game.
     EXPECT_EQ(last_fen_side(out), "b") << out;
     EXPECT_EQ(out.find("Illegal"), std::string::npos) << out;
     EXPECT_EQ(out.find("Error"), std::string::npos) << out;
@@ -58,11 +52,13 @@ TEST(Pondering, XboardPondersAfterItsMoveUntilTheReplyArrives) {
 
 TEST(Pondering, AlsoWithAlmostNoTimeLeftAndStopsForTheNextLine) {
     // Even the searches of a nearly spent clock look at the input, so pondering
-    // still ends as soon as the interface sends its next line.
+    // still ends as soon as the interface sends its next line. In this position the
+    // pondering search lasts seconds: the line finds it running.
     EngineSession engine;
-    engine.send("xboard\nnew\nhard\ntime 500\notim 500\ngo");
+    engine.send(std::string("xboard\nnew\nhard\nsetboard ") + LONG_SEARCH_FEN + "\ntime 500\notim 500\ngo");
     ASSERT_TRUE(engine.wait_for("\nmove ")) << engine.output();
     ASSERT_TRUE(engine.wait_for("Initiating Pondering\n", 10)) << engine.output();
+    ASSERT_EQ(engine.output().find("Finished Pondering\n"), std::string::npos) << engine.output();
     engine.send("force");
     EXPECT_TRUE(engine.wait_for("Finished Pondering\n", 5)) << engine.output();
     engine.send("quit");

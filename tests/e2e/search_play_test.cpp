@@ -7,6 +7,7 @@
 #include <string>
 
 #include "e2e/engine_runner.h"
+#include "e2e/long_search.h"
 
 namespace {
 
@@ -127,21 +128,22 @@ TEST(SearchPlay, UciAnswersAndReportsCastlingAsTheKingsMove) {
 }
 
 TEST(SearchPlay, StopAtOnceStillAnswersWithAMove) {
+    // The stop word comes in one piece with the command that starts the search, so it
+    // is waiting at the search's first look at the input; the position would keep
+    // the search busy for seconds. It stops within the first iteration (no thinking
+    // line of the third) and still answers with a move.
+    const std::string position = LONG_SEARCH_FEN;
     EngineSession uci;
-    uci.send("uci");
-    uci.send("position startpos");
-    uci.send("go");
-    uci.send("stop");
+    uci.send("uci\npost\nposition " + position + "\ngo\nstop");
     EXPECT_TRUE(std::regex_match(line_starting(uci, "bestmove "), std::regex(R"(bestmove [a-h][1-8][a-h][1-8]\n)")))
         << uci.output();
+    EXPECT_EQ(uci.output().find("\ninfo depth 3 "), std::string::npos) << uci.output();
 
     EngineSession xboard;
-    xboard.send("xboard");
-    xboard.send("new");
-    xboard.send("go");
-    xboard.send("?");
-    EXPECT_TRUE(std::regex_match(line_starting(xboard, "move "), std::regex(R"(move [a-h][1-8][a-h][1-8]\n)")))
+    xboard.send("xboard\nnew\npost\nsetboard " + position + "\ngo\n?");
+    EXPECT_TRUE(std::regex_match(line_starting(xboard, "move "), std::regex(R"(move ([a-h][1-8][a-h][1-8]|O-O|O-O-O)\n)")))
         << xboard.output();
+    EXPECT_EQ(xboard.output().find("\n  3 "), std::string::npos) << xboard.output();
 }
 
 TEST(SearchPlay, ConsoleAutoPlaysThePlies) {
@@ -266,15 +268,19 @@ TEST(SearchPlay, ConsoleAnalysisTakesMovesUndoAndExit) {
 }
 
 TEST(SearchPlay, XboardResignLineStopsWithoutAMove) {
+    // A thinking line shows that the search runs; in this position it would run on
+    // for seconds, so the resign line reaches the search, not the command loop.
     EngineSession xboard;
-    xboard.send("xboard");
-    xboard.send("new");
-    xboard.send("time 100000");
+    for (const char* line : {"xboard", "new", "post", "time 100000", "otim 100000"}) xboard.send(line);
+    xboard.send(std::string("setboard ") + LONG_SEARCH_FEN);
     xboard.send("go");
+    ASSERT_TRUE(xboard.wait_for(XBOARD_FIRST_THINKING_LINE)) << xboard.output();
     xboard.send("resign");
     xboard.send("fen");
     ASSERT_TRUE(xboard.wait_for("FEN is : ", 60)) << xboard.output();
-    EXPECT_EQ(xboard.output().find("move "), std::string::npos) << xboard.output();
+    EXPECT_EQ(xboard.output().find("\nmove "), std::string::npos) << xboard.output();
+    EXPECT_NE(xboard.output().find(std::string("FEN is : ") + LONG_SEARCH_FEN + "\n"), std::string::npos)
+        << xboard.output();
 }
 
 // The time fields of the thinking lines in an xboard transcript.

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "e2e/engine_runner.h"
+#include "e2e/long_search.h"
 
 namespace {
 
@@ -103,37 +105,59 @@ TEST(XboardGame, RemoveTakesBackTwoPlies) {
     ASSERT_TRUE(xboard.wait_for("FEN is : rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -\n"))
         << xboard.output();
     xboard.send("d4");
-    for (int i = 0; i < 400 && count_of(xboard.output(), "\nmove ") < 2; ++i) xboard.wait_for("never printed", 0.05);
+    ASSERT_TRUE(wait_for_count(xboard, "\nmove ", 2, 20)) << xboard.output();
     EXPECT_EQ(count_of(xboard.output(), "\nmove "), 2u) << xboard.output();
     xboard.send("fen");
-    ASSERT_TRUE(xboard.wait_for("FEN is : rnbqkbnr/", 10)) << xboard.output();
+    ASSERT_TRUE(wait_for_count(xboard, "FEN is : ", 2, 10)) << xboard.output();
     EXPECT_NE(fen_lines(xboard.output()).back().find(" w "), std::string::npos) << xboard.output();
     xboard.close_input();
     EXPECT_EQ(xboard.wait_exit(), 0);
 }
 
+// The lines that start a search of many seconds under each protocol, with its
+// thinking lines on, and a text that only a search that was not stopped prints: the
+// move under xboard; under UCI, where a stopped search names its move too, the
+// thinking line of the last iteration (the clock leaves time for all eight).
+struct LongSearch {
+    std::vector<std::string> lines;
+    const char* thinking;
+    const char* not_stopped;
+};
+
+std::vector<LongSearch> long_searches() {
+    const std::string position = LONG_SEARCH_FEN;
+    return {
+        {{"xboard", "new", "post", "setboard " + position, "time 100000", "otim 100000", "go"},
+         XBOARD_FIRST_THINKING_LINE, "\nmove "},
+        {{"uci", "post", "time 100000", "otim 100000", "position " + position, "go"}, UCI_THINKING_LINE,
+         "\ninfo depth 8 "},
+    };
+}
+
 TEST(XboardGame, QuitDuringASearchEndsTheProgram) {
-    // A long search: twenty seconds or more at this clock.
-    for (const char* start : {"xboard\nnew\ntime 100000\notim 100000\ngo\n", "uci\nposition startpos\ngo\n"}) {
+    // The quit reaches the search itself: a thinking line shows it runs, and it would
+    // run on for seconds.
+    const std::vector<LongSearch> searches = long_searches();
+    for (const LongSearch& search : searches) {
         for (const char* quit : {"quit", "QUIT", "Quit"}) {
-            SCOPED_TRACE(std::string(start) + quit);
+            SCOPED_TRACE(search.lines[0] + " " + quit);
             EngineSession session;
-            std::string text = start;
-            for (size_t from = 0, nl; (nl = text.find('\n', from)) != std::string::npos; from = nl + 1)
-                session.send(text.substr(from, nl - from));
-            session.wait_for("never printed", 0.5);   // let the search begin
+            for (const std::string& line : search.lines) session.send(line);
+            ASSERT_TRUE(session.wait_for(search.thinking)) << session.output();
             session.send(quit);
             EXPECT_EQ(session.wait_exit(10, false), 0) << "with the input still open: " << session.output();
+            EXPECT_EQ(session.output().find(search.not_stopped), std::string::npos) << session.output();
         }
     }
     // Another line that begins with Q stops the search and the engine waits on.
     EngineSession session;
-    for (const char* line : {"xboard", "new", "time 100000", "otim 100000", "go"}) session.send(line);
-    session.wait_for("never printed", 0.5);
+    for (const std::string& line : searches[0].lines) session.send(line);
+    ASSERT_TRUE(session.wait_for(XBOARD_FIRST_THINKING_LINE)) << session.output();
     session.send("q");
     session.send("fen");
     EXPECT_TRUE(session.wait_for("FEN is : ", 10)) << session.output();
     EXPECT_EQ(session.output().find("\nmove "), std::string::npos) << session.output();
+    EXPECT_EQ(fen_lines(session.output()), std::vector<std::string>{LONG_SEARCH_FEN}) << "nothing was played";
     session.close_input();
     EXPECT_EQ(session.wait_exit(), 0);
 }
