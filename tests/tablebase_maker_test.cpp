@@ -58,4 +58,15 @@ TEST_F(TablebaseMaker, BlockBitsMustBeANumberInRange) {
     EXPECT_TRUE(std::filesystem::exists(path("out/knk.nbw.emd")));
 }
 
+TEST_F(TablebaseMaker, EncodeNeedsItsTwoFileNames) {
+    const std::string usage = "make_tablebases: usage: make_tablebases --encode [--block-bits N] INPUT OUTPUT\n";
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--encode"}, {"--encode", "in"}, {"--encode", "in", "out", "more"}}) {
+        std::string err;
+        EXPECT_EQ(run_tablebase_maker_in(dir_, args, &err), 2) << args.size();
+        EXPECT_EQ(err, usage) << args.size();
+        EXPECT_TRUE(std::filesystem::is_empty(dir_)) << args.size() << ": something was created";
+    }
+}
+
 }  // namespace

@@ -153,7 +153,10 @@ int main(int argc, char** argv) {
         else words.push_back(a);
     }
     if (encode) {
-        if (words.size() != 2) return fail("usage: make_tablebases --encode [--block-bits N] INPUT OUTPUT");
+        if (words.size() != 2) {
+            fail("usage: make_tablebases --encode [--block-bits N] INPUT OUTPUT");
+            return 2;
+        }
         return encode_file(words[0], words[1], options);
     }
     // An empty folder name would put the tables into the root of the file system.
