@@ -277,11 +277,8 @@ int value_of_played_move(GameText& log) {
     return value;
 }
 
-// A QUIT read during a search ends the run there: the search it cut short has no
-// result to report, and the game is not finished.
-bool run_quit() { return quit_requested != 0; }
-
-// False when the run was quit before the game was finished.
+// False when the run was quit before the game was finished: a QUIT read during a
+// search ends the run there, and the search it cut short has no result to report.
 bool annotate_game(const Move* moves, int count, const char* white, const char* black, const AnnotationSettings& s,
                    GameText& log, GameText& pgn) {
     set_initial_position(game_position);
@@ -323,7 +320,7 @@ bool annotate_game(const Move* moves, int count, const char* white, const char* 
             // another choice of the book has no score to weigh the game move against,
             // so the engine searches the position for its move and score.
             if (answered_from_book() && engine_move != m) engine_move = search_afresh();
-            if (run_quit()) return false;
+            if (quit_requested) return false;
             engine_score = search_score;
             char key[112];
             format_position_key(game_position, key);
@@ -345,7 +342,7 @@ bool annotate_game(const Move* moves, int count, const char* white, const char* 
         Position before = game_position;
         make_move(undo, game_position, m);
         const int value = value_of_played_move(log);
-        if (run_quit()) return false;
+        if (quit_requested) return false;
         if (value < engine_score) add_text(log, "Estimated Loss : %d centipawn(s)\n", engine_score - value);
         else if (value > engine_score) add_text(log, "Osvarin Changes its Mind - The Game Move is Better\n");
         else add_text(log, "Osvarin Reckons the Game Move is Equivalent\n");

@@ -35,14 +35,6 @@ void forget_last_search() {
     best_move_time = 0;
 }
 
-// Gives the session back what the run changed.
-void end_run(const ModeSnapshot& modes, int saved_book) {
-    epd_test_mode = 0;
-    leave_console_searches(modes);
-    restore_game_record(saved_game);
-    book_enabled = saved_book;
-}
-
 }  // namespace
 
 int parse_epd_line(const char* line, char* position_text, EpdBestMoves best_moves, char* id) {
@@ -233,22 +225,24 @@ void run_epd_test(const char* file_name, int seconds) {
 
     fclose(file);
     if (missed) fclose(missed);
-    if (quit_requested) {
-        if (log) fclose(log);
-        end_run(modes, saved_book);
-        return;
+    // A run that was quit is not completed: it has no summary.
+    if (!quit_requested) {
+        // An empty suite has no average: it is reported as 0.
+        const double average = done > 0 ? solution_cs / (done * 100.0) : 0.0;
+        printf("\n\nTest Completed.\nResults;\n");
+        printf("Correct : %d/%d\n", correct, done);
+        printf("Average Time To Solution = %.2f sec\n", average);
+        if (log) {
+            fprintf(log, "Test Summary;\n");
+            fprintf(log, "Correct : %d/%d\n", correct, done);
+            fprintf(log, "Average Time To Solution = %.2f sec\n", average);
+            fprintf(log, "---END LOG---\n");
+        }
     }
-    // An empty suite has no average: it is reported as 0.
-    const double average = done > 0 ? solution_cs / (done * 100.0) : 0.0;
-    printf("\n\nTest Completed.\nResults;\n");
-    printf("Correct : %d/%d\n", correct, done);
-    printf("Average Time To Solution = %.2f sec\n", average);
-    if (log) {
-        fprintf(log, "Test Summary;\n");
-        fprintf(log, "Correct : %d/%d\n", correct, done);
-        fprintf(log, "Average Time To Solution = %.2f sec\n", average);
-        fprintf(log, "---END LOG---\n");
-        fclose(log);
-    }
-    end_run(modes, saved_book);
+    if (log) fclose(log);
+
+    epd_test_mode = 0;
+    leave_console_searches(modes);
+    restore_game_record(saved_game);
+    book_enabled = saved_book;
 }

@@ -33,10 +33,12 @@ int fail(const std::string& message) {
 
 // A command line it cannot read: nothing is made, and the exit code tells a
 // mistyped call from a failed run.
-int usage_error() {
-    fail(USAGE);
+int refuse(const std::string& message) {
+    fail(message);
     return 2;
 }
+
+int usage_error() { return refuse(USAGE); }
 
 bool make_directory(const std::string& path) {
     for (size_t i = 1; i <= path.size(); i++) {
@@ -142,10 +144,8 @@ int main(int argc, char** argv) {
         else if (a == "--encode") encode = true;
         else if (a == "--block-bits" && i + 1 < argc) {
             const char* text = argv[++i];
-            if (!read_whole_number(text, &options.block_bits) || options.block_bits < 1 || options.block_bits > 16) {
-                fail(std::string("--block-bits takes a number 1..16, not '") + text + "'");
-                return 2;
-            }
+            if (!read_whole_number(text, &options.block_bits) || options.block_bits < 1 || options.block_bits > 16)
+                return refuse(std::string("--block-bits takes a number 1..16, not '") + text + "'");
         }
         // An option it does not know (--help among them) would otherwise become the
         // name of the folder it creates.
@@ -153,10 +153,7 @@ int main(int argc, char** argv) {
         else words.push_back(a);
     }
     if (encode) {
-        if (words.size() != 2) {
-            fail("usage: make_tablebases --encode [--block-bits N] INPUT OUTPUT");
-            return 2;
-        }
+        if (words.size() != 2) return refuse("usage: make_tablebases --encode [--block-bits N] INPUT OUTPUT");
         return encode_file(words[0], words[1], options);
     }
     // An empty folder name would put the tables into the root of the file system.
