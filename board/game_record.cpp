@@ -17,7 +17,9 @@ void play_on_game_record(Move m) {
     make_move(game_undo[game_ply], game_position, m);
     game_moves[game_ply] = m;
     ++game_ply;
-    game_moves[game_ply] = NO_MOVE;
+    // A move played where the record held others starts a new line: the moves of
+    // the line left behind would otherwise show up again after the first gap.
+    for (int ply = game_ply; ply < MAX_GAME_PLIES; ++ply) game_moves[ply] = NO_MOVE;
 }
 
 void take_back_game_ply() {

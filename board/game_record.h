@@ -11,8 +11,8 @@ extern int game_ply;                           // index of the next ply; full at
 
 // game_ply = 0 and every game_moves entry NO_MOVE.
 void clear_game_record();
-// Makes m on game_position and records it as the next ply (the moves after it are
-// forgotten); nothing when the record is full.
+// Makes m on game_position and records it as the next ply; the record ends after
+// it (every move recorded beyond it is forgotten). Nothing when the record is full.
 void play_on_game_record(Move m);
 // Takes the last recorded ply back on game_position; it stays on the record, so a
 // redo can play it again. Nothing when no ply is recorded.

@@ -56,6 +56,36 @@ TEST(PositionCommands, GotoAndMovesWalkAndListTheRecord) {
     EXPECT_EQ(replies[18], "FEN is : r1bqkbnr/pppp1ppp/2n5/1B2p3/4P3/5N2/PPPP1PPP/RNBQK2R b KQkq -\n");
 }
 
+// A move played at a point of the record ends the record there, whether GOTO or
+// UNDO led to that point: no command shows or reaches a move of the line left.
+TEST(PositionCommands, AMovePlayedInsideTheRecordEndsItThere) {
+    const struct {
+        const char* what;
+        std::vector<std::string> back;   // from 1. e4 e5 2. Nf3 Nc6 back to 1. e4
+    } cases[] = {
+        {"goto", {"goto 1 b"}},
+        {"undo", {"undo", "undo", "undo"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> lines = {"e2e4", "e7e5", "g1f3", "b8c6"};
+        lines.insert(lines.end(), c.back.begin(), c.back.end());
+        const size_t branch = lines.size();
+        for (const char* l : {"d7d5", "moves 1 5", "redo", "goto 3 w", "goto 2 b", "undo", "undo", "goto 2 w", "moves 1 2"})
+            lines.push_back(l);
+        std::vector<std::string> replies = console_replies(lines);
+        ASSERT_EQ(replies.size(), lines.size() + 2) << c.what;
+        auto reply = [&](size_t k) { return replies[branch + 1 + k]; };
+        EXPECT_EQ(reply(1), "\n1.    e2e4    d7d5 \n2.       \n\n") << c.what;
+        EXPECT_EQ(reply(2), "Error - Already on Last Move!\n") << c.what;
+        EXPECT_EQ(reply(3), "Error - Illegal Move Number!\n") << c.what;
+        EXPECT_EQ(reply(4), "Error - Illegal Move Number!\n") << c.what;
+        // Back to the start and forward again over the new line only.
+        EXPECT_EQ(reply(6), INITIAL_BOARD) << c.what;
+        EXPECT_NE(reply(7).find("\n. . . p . . . . \n. . . . P . . . \n"), std::string::npos) << c.what << reply(7);
+        EXPECT_EQ(reply(8), "\n1.    e2e4    d7d5 \n2.       \n\n") << c.what;
+    }
+}
+
 TEST(PositionCommands, EditChangesTheBoardSquareBySquare) {
     std::vector<std::string> prompts;
     std::vector<std::string> replies = console_replies(
