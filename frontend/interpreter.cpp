@@ -152,6 +152,7 @@ int enter_uci() {
 
 bool in_uci_mode() { return uci_mode != 0; }
 bool in_protocol_mode() { return protocol_mode != 0; }
+bool in_xboard_mode() { return protocol_mode != 0 && uci_mode == 0; }
 
 int ready() {
     printf("readyok\n");
@@ -559,6 +560,16 @@ int level_command(int words) {
 
 int ignored_command(int) { return COMMAND_DONE; }
 
+// An interface of protocol version 2 or later asks for the engine's features. Set-up
+// positions must reach the engine as FEN: the edit command carries neither castling
+// rights nor an en-passant square, while the interface judges the engine's moves by
+// the FEN it holds. Only what the engine honours is named; every other feature keeps
+// the interface's default, which is what an engine without a feature line gets.
+int protover_command(int words) {
+    if (words >= 2 && word_number(1) >= 2) printf("feature setboard=1 done=1\n");
+    return COMMAND_DONE;
+}
+
 int position_command(int) {
     if (strcmp(command_words[1], "startpos") == 0) set_initial_position(game_position);
     else read_fen_from_words();
@@ -597,6 +608,10 @@ const Command COMMANDS[] = {
     {"COMPUTER", nullptr, ignored_command},
     {"RANDOM", nullptr, ignored_command},
     {"RATING", nullptr, ignored_command},
+    {"PROTOVER", in_xboard_mode, protover_command},
+    // The interface's replies to the feature line.
+    {"ACCEPTED", in_xboard_mode, ignored_command},
+    {"REJECTED", in_xboard_mode, ignored_command},
     {"POSITION", in_uci_mode, position_command},
 };
 

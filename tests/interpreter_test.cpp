@@ -174,3 +174,40 @@ TEST_F(InterpreterGame, StepsThroughTheRecordEndOnlyTheConsoleGame) {
         }
     }
 }
+
+namespace {
+
+// An xboard interface of protocol version 2 or later gets one feature line that asks
+// for set-up positions as FEN; its replies to that line are read without a word.
+// Elsewhere the words mean nothing.
+TEST_F(InterpreterGame, FeatureLineForProtocolVersionTwoAndLater) {
+    const struct {
+        const char* mode;   // "console", "xboard" or "uci"
+        const char* line;
+        const char* printed;
+    } cases[] = {
+        {"xboard", "protover 2", "feature setboard=1 done=1\n"},
+        {"xboard", "protover 3", "feature setboard=1 done=1\n"},
+        {"xboard", "protover 1", ""},
+        {"xboard", "protover", ""},
+        {"xboard", "accepted setboard", ""},
+        {"xboard", "accepted done", ""},
+        {"xboard", "rejected setboard", ""},
+        {"uci", "protover 2", ""},
+        {"console", "protover 2", ""},
+    };
+    for (const auto& c : cases) {
+        protocol_mode = std::string(c.mode) != "console";
+        uci_mode = std::string(c.mode) == "uci";
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const int result = interpret_command(c.line);
+        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(result, COMMAND_DONE) << c.mode << ": " << c.line;
+        EXPECT_EQ(out, c.printed) << c.mode << ": " << c.line;
+        EXPECT_EQ(err, "") << c.mode << ": " << c.line;
+    }
+}
+
+}  // namespace
