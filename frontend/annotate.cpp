@@ -401,8 +401,14 @@ void annotate_pgn_file() {
     bool quit = false;
     for (;;) {
         int result, count, elo;
-        Move* moves = read_pgn_game(file, &result, &count, &elo, white, black);
-        if (!moves) break;
+        bool no_moves;
+        Move* moves = read_pgn_game(file, &result, &count, &elo, white, black, &no_moves);
+        if (!moves) {
+            // A game without moves (a forfeit) has nothing to annotate: it is not
+            // numbered and not written, and the games after it are annotated.
+            if (no_moves && !feof(file)) continue;
+            break;
+        }
         ++games;
         printf("\nLoaded Game Number %d  :  %d Moves, Winner = %s\n", games, count, winner_text(result));
         add_text(game_log, "\nLoaded Game Number %d  :  %d Moves\n", games, count);
