@@ -552,4 +552,48 @@ TEST(Annotate, QuitDuringASearchEndsTheRunAndKeepsTheFinishedGames) {
         << pgn;
 }
 
+// A run ended from outside (a GUI that gives up waiting, a closed terminal) by
+// SIGKILL while a move of the second game is searched: the first game, finished,
+// is whole in the log and in the PGN output, and nothing of the second is in
+// either. The first game's log is larger than a stream's buffer, which would split
+// it; its moves are all skipped, so that it is finished at once, and it is written
+// as a run of that game alone writes it.
+TEST(Annotate, AKilledRunLeavesTheFinishedGamesWholeInItsFiles) {
+    std::string first = "[Event \"Skipped\"]\n[White \"A\"]\n[Black \"B\"]\n[Result \"1-0\"]\n\n";
+    for (int n = 1; n <= 50; ++n)
+        first += std::to_string(2 * n - 1) + ". Nf3 Nf6 " + std::to_string(2 * n) + ". Ng1 Ng8\n";
+    first += "1-0\n\n";
+    const std::string second =
+        "[Event \"Searched\"]\n[White \"Searched\"]\n[Black \"C\"]\n[Result \"*\"]\n\n1. e4 e5 2. Nf3 *\n";
+    TempFolder folder({{"games.pgn", first + second}, {"first.pgn", first}});
+    // Only the moves of the player named are searched.
+    const std::vector<std::string> answers = {"30", "n", "searched", "1", "0", "notes.log", "notes.pgn"};
+
+    std::vector<std::string> alone = {"annotate", "first"};
+    alone.insert(alone.end(), answers.begin(), answers.end());
+    ASSERT_EQ(console_replies(alone, nullptr, folder.options).size(), 3u);
+    std::filesystem::rename(folder.path("notes.log"), folder.path("first.log"));
+    std::filesystem::rename(folder.path("notes.pgn"), folder.path("first_notes.pgn"));
+    const std::string first_log = read_file(folder.path("first.log"));
+    ASSERT_GT(first_log.size(), 8192u);
+    const std::string game_end = "Skipping Move by Black\n\n----------------\nEnd Of Game\n----------------\n\n";
+    ASSERT_EQ(first_log.substr(first_log.size() - game_end.size()), game_end);
+
+    EngineSession session(folder.options);
+    session.send("annotate");
+    session.send("games");
+    for (const std::string& line : answers) session.send(line);
+    ASSERT_TRUE(session.wait_for("\nLoaded Game Number 2  :  3 Moves, Winner = Drawn  \n", 60)) << session.output();
+    // The first search of the second game has begun.
+    const size_t second_game = session.output().find("\nLoaded Game Number 2 ");
+    ASSERT_TRUE(session.wait_for("\nNumber of Possible Moves = 20\n", 60, second_game)) << session.output();
+    ASSERT_TRUE(session.kill_now()) << session.output();
+    EXPECT_EQ(session.output().find("Agrees", second_game), std::string::npos) << "no move of it was finished";
+
+    EXPECT_TRUE(read_file(folder.path("notes.log")) == first_log) << read_file(folder.path("notes.log"));
+    const std::regex date("\\[Date \"[^\"]*\"\\]\n");
+    const std::string pgn = read_file(folder.path("notes.pgn"));
+    EXPECT_EQ(std::regex_replace(pgn, date, ""), std::regex_replace(read_file(folder.path("first_notes.pgn")), date, ""));
+}
+
 }  // namespace
