@@ -97,12 +97,17 @@ bool ask_output(const char* prompt, const char* failure, std::initializer_list<O
     *out = nullptr;
     if (!ask_text(prompt, name, ANSWER_NAME_MAX)) return false;
     *out = open_output_file(name, "a", failure, open_files);
+    // The stream keeps no buffer: each finished game goes out in one write, never
+    // split where a buffer would be full (see GameText).
+    if (*out) setvbuf(*out, nullptr, _IONBF, 0);
     return true;
 }
 
-// What one game adds to an output file, held until the game is finished: a run
-// that ends in the middle of a game leaves none of it in the file, so the file
-// never ends in half a game. A null file is no output; nothing is kept for it.
+// What one game adds to an output file, held until the game is finished and then
+// handed to the system whole, before the next game's first search: a run that
+// ends in the middle of a game, quit or ended from outside (a GUI that gives up
+// waiting, a closed terminal, a kill), leaves every finished game whole in the
+// file and nothing of the next. A null file is no output; nothing is kept for it.
 struct GameText {
     FILE* file;
     std::string text;
@@ -124,8 +129,11 @@ struct GameText {
     va_end(again);
 }
 
-void write_finished_game(GameText& out) {
-    if (out.file) fwrite(out.text.data(), 1, out.text.size(), out.file);
+void write_held_text(GameText& out) {
+    if (out.file && !out.text.empty()) {
+        fwrite(out.text.data(), 1, out.text.size(), out.file);
+        fflush(out.file);
+    }
     out.text.clear();
 }
 
@@ -372,8 +380,10 @@ void annotate_pgn_file() {
     bool answered = ask_settings(s) && ask_output("Output Log File ('.' for none) : ", "Can't Open Log File %s!\n",
                                                   {{file, "Log File %s is the Input File!\n"}}, &log);
     if (answered && log) {
-        fprintf(log, "Annotation by Osvarin Zozu 11 ZQ\n");
-        fprintf(log, "Time per Position = %d Second(s)\n", s.seconds);
+        GameText heading{log, {}};
+        add_text(heading, "Annotation by Osvarin Zozu 11 ZQ\n");
+        add_text(heading, "Time per Position = %d Second(s)\n", s.seconds);
+        write_held_text(heading);
     }
     // Two streams appending to one file would interleave their blocks.
     answered = answered && ask_output("Output PGN File ('.' for none) : ", "Can't Open Output File %s!\n",
@@ -401,8 +411,14 @@ void annotate_pgn_file() {
     bool quit = false;
     for (;;) {
         int result, count, elo;
-        Move* moves = read_pgn_game(file, &result, &count, &elo, white, black);
-        if (!moves) break;
+        bool no_moves;
+        Move* moves = read_pgn_game(file, &result, &count, &elo, white, black, &no_moves);
+        if (!moves) {
+            // A game without moves (a forfeit) has nothing to annotate: it is not
+            // numbered and not written, and the games after it are annotated.
+            if (no_moves && !feof(file)) continue;
+            break;
+        }
         ++games;
         printf("\nLoaded Game Number %d  :  %d Moves, Winner = %s\n", games, count, winner_text(result));
         add_text(game_log, "\nLoaded Game Number %d  :  %d Moves\n", games, count);
@@ -412,8 +428,8 @@ void annotate_pgn_file() {
         if (quit) break;
         add_text(game_log, "\n----------------\nEnd Of Game\n----------------\n\n");
         add_text(game_pgn, " %s\n\n", result_text(result));
-        write_finished_game(game_log);
-        write_finished_game(game_pgn);
+        write_held_text(game_log);
+        write_held_text(game_pgn);
         if (feof(file)) break;
     }
 

@@ -1,8 +1,10 @@
 #include "frontend/epd_test.h"
 
 #include <cctype>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "board/game_record.h"
 #include "board/notation.h"
@@ -33,6 +35,40 @@ void forget_last_search() {
     pv_text[0] = '\0';
     mate_found = 0;
     best_move_time = 0;
+}
+
+// The log and the missed-positions file are written a record at a time (a
+// position's line, the summary), each handed to the system whole once it is
+// finished and before the next search starts: a run ended from outside (a GUI
+// that gives up waiting, a closed terminal, a kill) leaves every finished record
+// whole and nothing of the next. The stream keeps no buffer, so a record goes out
+// in one write and is never split where a buffer would be full.
+FILE* open_record_file(FILE* file) {
+    if (file) setvbuf(file, nullptr, _IONBF, 0);
+    return file;
+}
+
+[[gnu::format(printf, 2, 3)]] void add_text(std::string& record, const char* format, ...) {
+    va_list args, again;
+    va_start(args, format);
+    va_copy(again, args);
+    const int length = vsnprintf(nullptr, 0, format, args);
+    va_end(args);
+    if (length > 0) {
+        const size_t at = record.size();
+        record.resize(at + length + 1);
+        vsnprintf(&record[at], length + 1, format, again);
+        record.resize(at + length);
+    }
+    va_end(again);
+}
+
+void write_record(FILE* file, std::string& record) {
+    if (file && !record.empty()) {
+        fwrite(record.data(), 1, record.size(), file);
+        fflush(file);
+    }
+    record.clear();
 }
 
 }  // namespace
@@ -134,15 +170,15 @@ void run_epd_test(const char* file_name, int seconds) {
     if (asked) {
         char answer[ANSWER_NAME_SIZE];
         if (ask_text("Output Log File ('.' for none) : ", answer, ANSWER_NAME_MAX))
-            log = open_output_file(answer, "w", "Can't Open Output File %s!\n",
-                                   {{file, "Output File %s is the Input File!\n"}});
+            log = open_record_file(open_output_file(answer, "w", "Can't Open Output File %s!\n",
+                                                    {{file, "Output File %s is the Input File!\n"}}));
         else
             cancelled = true;
         // Two streams writing one file from its start would overwrite each other.
         if (!cancelled && ask_text("Missed Positions File ('.' for none) : ", answer, ANSWER_NAME_MAX))
-            missed = open_output_file(answer, "w", "Can't Open Missed Positions File %s!\n",
-                                      {{file, "Missed Positions File %s is the Input File!\n"},
-                                       {log, "Missed Positions File %s is the Log File!\n"}});
+            missed = open_record_file(open_output_file(answer, "w", "Can't Open Missed Positions File %s!\n",
+                                                       {{file, "Missed Positions File %s is the Input File!\n"},
+                                                        {log, "Missed Positions File %s is the Log File!\n"}}));
         else
             cancelled = true;
     }
@@ -192,33 +228,37 @@ void run_epd_test(const char* file_name, int seconds) {
         // not judged, and the files keep the positions that were finished.
         if (quit_requested) break;
 
+        std::string log_line, missed_line;
         if (log) {
-            fprintf(log, "%s acd %d; acn %.0f; acs %.2f; bm ", position_text, iteration_depth,
-                    static_cast<double>(node_count), search_time_cs / 100.0);
+            add_text(log_line, "%s acd %d; acn %.0f; acs %.2f; bm ", position_text, iteration_depth,
+                     static_cast<double>(node_count), search_time_cs / 100.0);
             for (int i = 0; i < EPD_MAX_BEST_MOVES && best_moves[i][0]; ++i)
-                fprintf(log, i ? " %s" : "%s", best_moves[i]);
-            fprintf(log, "; ce %d; id %s; pv %s", search_score, id, pv_text);
+                add_text(log_line, i ? " %s" : "%s", best_moves[i]);
+            add_text(log_line, "; ce %d; id %s; pv %s", search_score, id, pv_text);
         }
         if (check_epd_answers(m, best_moves)) {
             printf(" ** Correct **\n");
             printf("Time To Solution = %.2f sec\n", best_move_time / 100.0);
-            if (log) fprintf(log, "; c0 \"Correct\"; c1 \"tts = %.2f\"", best_move_time / 100.0);
+            if (log) add_text(log_line, "; c0 \"Correct\"; c1 \"tts = %.2f\"", best_move_time / 100.0);
             ++correct;
             solution_cs += best_move_time;
         } else if (mate_found) {
             printf(" ** Alternative CM Found **\n");
             if (best_move_time < 1) printf("Time To Solution < 0.01 sec\n");
             else printf("Time To Solution = %.2f sec\n", best_move_time / 100.0);
-            if (log) fprintf(log, "; c0 \"Alternative Mate\"; c1 \"tts = %.2f\"", best_move_time / 100.0);
+            if (log) add_text(log_line, "; c0 \"Alternative Mate\"; c1 \"tts = %.2f\"", best_move_time / 100.0);
             ++correct;
             solution_cs += best_move_time;
         } else {
             printf(" !! Incorrect !!\n");
-            if (log) fprintf(log, "; c0 \"Incorrect\"");
+            if (log) add_text(log_line, "; c0 \"Incorrect\"");
             solution_cs += search_time_cs;
-            if (missed) fprintf(missed, "%s\n", line);
+            if (missed) add_text(missed_line, "%s\n", line);
         }
-        if (log) fprintf(log, "\n");
+        if (log) add_text(log_line, "\n");
+        // The position's records are in the files before its count is shown.
+        write_record(log, log_line);
+        write_record(missed, missed_line);
         ++done;
         printf("Correct So Far : %d/%d\n", correct, done);
     }
@@ -233,10 +273,12 @@ void run_epd_test(const char* file_name, int seconds) {
         printf("Correct : %d/%d\n", correct, done);
         printf("Average Time To Solution = %.2f sec\n", average);
         if (log) {
-            fprintf(log, "Test Summary;\n");
-            fprintf(log, "Correct : %d/%d\n", correct, done);
-            fprintf(log, "Average Time To Solution = %.2f sec\n", average);
-            fprintf(log, "---END LOG---\n");
+            std::string summary;
+            add_text(summary, "Test Summary;\n");
+            add_text(summary, "Correct : %d/%d\n", correct, done);
+            add_text(summary, "Average Time To Solution = %.2f sec\n", average);
+            add_text(summary, "---END LOG---\n");
+            write_record(log, summary);
         }
     }
     if (log) fclose(log);

@@ -173,30 +173,63 @@ void set_initial_scratch_position(Position& pos) {
 
 int elo_weight(int rating) { return rating < 2400 ? 1 : (rating - 2200) / 100; }
 
-Move* read_pgn_game(FILE* file, int* result, int* count, int* elo, char* white_name, char* black_name) {
+Move* read_pgn_game(FILE* file, int* result, int* count, int* elo, char* white_name, char* black_name,
+                    bool* no_moves) {
     *result = PGN_OTHER_RESULT;
     *count = 0;
     *elo = 0;
     int white_rating = 0, black_rating = 0;
     int tag_result = -1;
+    bool no_moves_here = false;
+    if (!no_moves) no_moves = &no_moves_here;
+    *no_moves = false;
+    if (white_name) white_name[0] = '\0';
+    if (black_name) black_name[0] = '\0';
 
-    // Tag section: it ends with the first move number "1." of the movetext.
+    // Tag section: it ends with the first move number "1." of the movetext, or
+    // with a result that stands for the whole movetext of a game without moves.
     char line[PGN_LINE_MAX + 1];
+    bool tags_read = false;
     for (;;) {
         skip_to_tag_or_moves(file);
         int c = getc(file);
         if (c == EOF) break;
-        if (c == '1') {
-            if (getc(file) == '.') break;
+        if (c == '[') {
+            read_line_cut(file, line, PGN_LINE_MAX);
+            upper_case(line);
+            read_tag_line(line, &tag_result, &white_rating, &black_rating, white_name, black_name);
+            tags_read = true;
             continue;
         }
-        read_line_cut(file, line, PGN_LINE_MAX);
-        if (c != '[') continue;   // whatever quoted words it holds
-        upper_case(line);
-        read_tag_line(line, &tag_result, &white_rating, &black_rating, white_name, black_name);
+        char token[8];
+        int n = 0;
+        token[n++] = static_cast<char>(c);
+        int next;
+        while ((next = getc(file)) != EOF && is_token_char(next))
+            if (n < static_cast<int>(sizeof token) - 1) token[n++] = static_cast<char>(next);
+        token[n] = '\0';
+        if (strcmp(token, "1") == 0 && next == '.') break;
+        if (next == '{' || next == ';') ungetc(next, file);
+        const int ending = result_ending_the_moves(token, next, file);
+        if (ending >= 0) {
+            // A game that was never played (a forfeit) ends at its result like any
+            // other: the tags that follow are the next game's.
+            if (tag_result < 0) tag_result = ending;
+            set_result(tag_result, white_rating, black_rating, result, elo);
+            skip_to_tag_or_moves(file);
+            *no_moves = true;
+            return nullptr;
+        }
+        // Whatever else a line holds before the moves (quoted words too) is dropped.
+        if (next != '\n' && next != EOF) skip_rest_of_line(file);
     }
     set_result(tag_result >= 0 ? tag_result : PGN_OTHER_RESULT, white_rating, black_rating, result, elo);
-    if (feof(file)) return nullptr;
+    if (feof(file)) {
+        // Tags that end the file are a game without moves, of which nothing is left
+        // to read.
+        *no_moves = tags_read;
+        return nullptr;
+    }
 
     Move* moves = static_cast<Move*>(malloc(MAX_GAME_PLIES * sizeof(Move)));
     if (!moves) return nullptr;
@@ -282,6 +315,7 @@ Move* read_pgn_game(FILE* file, int* result, int* count, int* elo, char* white_n
     if (ended) skip_to_tag_or_moves(file);
     if (!ok || stored == 0) {
         free(moves);
+        *no_moves = ok;
         return nullptr;
     }
     *count = stored;

@@ -19,12 +19,16 @@ constexpr int PGN_NAME_SIZE = 272;
 
 // Reads the next game. Returns a malloc'ed array of its moves (the caller frees it)
 // with their number in *count, or nullptr at the end of the file, for a game
-// without moves, and after an illegal move or a stray closing bracket (which the
-// callers take as the end of the file). *elo is the winner's rating, or the smaller
-// rating for a game without a winner. The names (upper-cased, an escaped quote or
-// backslash read as itself) are written only when a buffer of PGN_NAME_SIZE bytes
-// is given and the game has that tag.
-Move* read_pgn_game(FILE* file, int* result, int* count, int* elo, char* white_name, char* black_name);
+// without moves, and after an illegal move or a stray closing bracket. *no_moves,
+// when given, tells these apart: it is set for a game without moves (tags only,
+// or a result alone, as a forfeit is written), past which the reading goes on with
+// the next game, and cleared when the reading ends (the end of the file, a fault).
+// *elo is the winner's rating, or the smaller rating for a game without a winner.
+// Each game starts with no result, ratings or names: the names (upper-cased, an
+// escaped quote or backslash read as itself) are emptied and then written from the
+// game's tags, when a buffer of PGN_NAME_SIZE bytes is given.
+Move* read_pgn_game(FILE* file, int* result, int* count, int* elo, char* white_name, char* black_name,
+                    bool* no_moves = nullptr);
 
 // The initial position on a scratch position, leaving the game record alone
 // (set_initial_position starts a new game record).

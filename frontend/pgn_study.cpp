@@ -139,8 +139,15 @@ void study_pgn_file() {
     StudyCounts counts = {0, 0, 0, 0};
     for (;;) {
         int result, plies, elo;
-        Move* moves = read_pgn_game(file, &result, &plies, &elo, nullptr, nullptr);
+        bool no_moves;
+        Move* moves = read_pgn_game(file, &result, &plies, &elo, nullptr, nullptr, &no_moves);
         if (!moves) {
+            // A game without moves (a forfeit) has nothing to teach and is not
+            // counted; the games after it are studied.
+            if (no_moves) {
+                if (feof(file)) break;
+                continue;
+            }
             printf("x");
             break;
         }

@@ -24,6 +24,7 @@ FILE* file_with(const std::string& text) {
 
 struct ReadGame {
     bool found = false;
+    bool no_moves = false;
     int result = -1, count = -1, elo = -1;
     std::vector<std::string> moves;   // in coordinates (special flag shown as "*")
     std::string out, err;
@@ -44,7 +45,8 @@ ReadGame read_one(FILE* f, char* white = nullptr, char* black = nullptr) {
     ReadGame g;
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    Move* moves = read_pgn_game(f, &g.result, &g.count, &g.elo, white, black);
+    g.no_moves = true;   // the reader must set it either way
+    Move* moves = read_pgn_game(f, &g.result, &g.count, &g.elo, white, black, &g.no_moves);
     g.out = testing::internal::GetCapturedStdout();
     g.err = testing::internal::GetCapturedStderr();
     g.found = moves != nullptr;
@@ -91,7 +93,7 @@ TEST_F(PgnReader, ResultAndRatingsFromTheTags) {
     }
 }
 
-TEST_F(PgnReader, NamesAreUpperCasedCutToTheirBufferAndKeptWhenATagIsMissing) {
+TEST_F(PgnReader, NamesAreUpperCasedCutToTheirBufferAndEmptyWhenATagIsMissing) {
     std::string long_name(400, 'k');
     FILE* f = file_with("[White \"Anna Smith\"]\n[Black \"" + long_name +
                         "\"]\n\n1. d4 *\n\n[Event \"second\"]\n[Black \"Bo\"]\n\n1. c4 *\n");
@@ -102,7 +104,7 @@ TEST_F(PgnReader, NamesAreUpperCasedCutToTheirBufferAndKeptWhenATagIsMissing) {
     EXPECT_EQ(std::string(black), std::string(PGN_NAME_SIZE - 1, 'K'));
     g = read_one(f, white, black);
     EXPECT_TRUE(g.found);
-    EXPECT_STREQ(white, "ANNA SMITH");
+    EXPECT_STREQ(white, "") << "no name is left from the game before";
     EXPECT_STREQ(black, "BO");
     fclose(f);
 }
@@ -299,10 +301,12 @@ TEST_F(PgnReader, EveryGameOfAFileIsReadWhateverStandsBetweenThem) {
 TEST_F(PgnReader, AGameEndsTheFileAtItsFirstFault) {
     ReadGame g = read_text("[Event \"x\"]\n\n1. e4 } e5 *\n");
     EXPECT_FALSE(g.found);
+    EXPECT_FALSE(g.no_moves);
     EXPECT_EQ(g.out, "Bad Bracket Formation in PGN!\n");
 
     g = read_text("[Event \"x\"]\n\n1. e4 e5 2. Ke3 *\n");
     EXPECT_FALSE(g.found);
+    EXPECT_FALSE(g.no_moves);
     EXPECT_NE(g.out.find("p p p p . p p p"), std::string::npos) << "the board is shown";
     EXPECT_EQ(g.err, "\nIllegal Move {No. 2}\"Ke3\"\n");
 
@@ -311,10 +315,88 @@ TEST_F(PgnReader, AGameEndsTheFileAtItsFirstFault) {
     EXPECT_TRUE(g.found);
     EXPECT_EQ(g.moves, (Moves{"e2e4", "e7e5"}));
 
-    // Tags without movetext, and an empty file.
-    EXPECT_FALSE(read_text("[Event \"x\"]\n[Result \"1-0\"]\n").found);
-    EXPECT_FALSE(read_text("").found);
-    EXPECT_FALSE(read_text("[Event \"x\"]\n\n1. *\n").found);
+    // An empty file, or one of comments and escape lines, holds no game.
+    for (const char* text : {"", "\n\n", "{a comment}\n%escape\n; rest of line\n"}) {
+        g = read_text(text);
+        EXPECT_FALSE(g.found) << text;
+        EXPECT_FALSE(g.no_moves) << text;
+    }
+}
+
+// A game without moves (a forfeit, written as its tags and its result alone) ends
+// at its result, wherever it stands: the reader says so, and the reading goes on
+// with the next game, which starts with no result, rating or name of its own
+// left over from the one before.
+TEST_F(PgnReader, AGameWithoutMovesEndsAtItsResultAndTheNextGameStartsAfresh) {
+    struct Step {
+        bool found;   // else a game without moves
+        int result, count, elo;
+        const char* white;
+        const char* black;
+    };
+    const std::string draw = "[Event \"draw\"]\n[Result \"1/2-1/2\"]\n\n1. e4 e5 2. Nf3 Nc6 1/2-1/2\n\n";
+    const std::string win = "[Event \"win\"]\n[Result \"1-0\"]\n\n1. d4 d5 2. c4 1-0\n";
+    const Step draw_read = {true, PGN_OTHER_RESULT, 4, 0, "", ""};
+    const Step win_read = {true, PGN_WHITE_WON, 3, 0, "", ""};
+    const struct {
+        std::string text;
+        std::vector<Step> steps;
+    } cases[] = {
+        // A forfeit first, with ratings and names, then games that have none.
+        {"[White \"Ann\"]\n[Black \"Bo\"]\n[Result \"0-1\"]\n[WhiteElo \"2500\"]\n[BlackElo \"2450\"]\n\n0-1\n\n" +
+             draw + win,
+         {{false, PGN_BLACK_WON, 0, 2450, "ANN", "BO"}, draw_read, win_read}},
+        // Each result: the following game keeps its own, "*" too.
+        {"[Result \"1-0\"]\n\n1-0\n[Result \"*\"]\n\n1. e4 *\n",
+         {{false, PGN_WHITE_WON, 0, 0, "", ""}, {true, PGN_OTHER_RESULT, 1, 0, "", ""}}},
+        {"[Result \"1/2-1/2\"]\n\n1/2-1/2\n[Result \"0-1\"]\n1. f3 e5 2. g4 Qh4# 0-1\n",
+         {{false, PGN_OTHER_RESULT, 0, 0, "", ""}, {true, PGN_BLACK_WON, 4, 0, "", ""}}},
+        {"[Result \"*\"]\n*\n" + win, {{false, PGN_OTHER_RESULT, 0, 0, "", ""}, win_read}},
+        // The result on the line after the tags; a forfeit between two games; a
+        // forfeit last, after which the file has ended.
+        {draw + "[White \"X\"]\n[Result \"0-1\"]\n0-1\n" + win + "\n[Black \"Y\"]\n[Result \"1-0\"]\n\n1-0\n\n",
+         {draw_read, {false, PGN_BLACK_WON, 0, 0, "X", ""}, win_read, {false, PGN_WHITE_WON, 0, 0, "", "Y"}}},
+        // A comment before the result, on its line or on lines of its own, and one
+        // after it.
+        {"[Result \"0-1\"]\n\n{White did not\nappear} 0-1 {forfeit}\n" + draw +
+             "[Result \"1-0\"]\n; no game\n{none}\n1-0\n" + win,
+         {{false, PGN_BLACK_WON, 0, 0, "", ""}, draw_read, {false, PGN_WHITE_WON, 0, 0, "", ""}, win_read}},
+        // Without a Result tag the result written counts, with the winner's rating.
+        {"[WhiteElo \"2600\"]\n\n1-0\n" + draw, {{false, PGN_WHITE_WON, 0, 2600, "", ""}, draw_read}},
+        // Without tags.
+        {"0-1\n1. e4 e5 1-0\n*\n", {{false, PGN_BLACK_WON, 0, 0, "", ""}, {true, PGN_WHITE_WON, 2, 0, "", ""},
+                                     {false, PGN_OTHER_RESULT, 0, 0, "", ""}}},
+        // A first move number without moves, ended by a result or by the file.
+        {"[Result \"0-1\"]\n\n1. 0-1\n" + win + "[Event \"x\"]\n1. {nothing}\n",
+         {{false, PGN_BLACK_WON, 0, 0, "", ""}, win_read, {false, PGN_OTHER_RESULT, 0, 0, "", ""}}},
+        // Tags that end the file, without any movetext.
+        {win + "\n[Event \"unplayed\"]\n[White \"Z\"]\n[Result \"1-0\"]\n",
+         {win_read, {false, PGN_WHITE_WON, 0, 0, "Z", ""}}},
+        {"[Event \"unplayed\"]", {{false, PGN_OTHER_RESULT, 0, 0, "", ""}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        FILE* f = file_with(c.text);
+        char white[PGN_NAME_SIZE] = "", black[PGN_NAME_SIZE] = "";
+        int number = 0;
+        for (const Step& expected : c.steps) {
+            SCOPED_TRACE("game " + std::to_string(++number));
+            ReadGame g = read_one(f, white, black);
+            EXPECT_EQ(g.found, expected.found);
+            EXPECT_EQ(g.no_moves, !expected.found);
+            EXPECT_EQ(g.result, expected.result);
+            EXPECT_EQ(g.count, expected.count);
+            EXPECT_EQ(g.elo, expected.elo);
+            EXPECT_STREQ(white, expected.white);
+            EXPECT_STREQ(black, expected.black);
+            EXPECT_EQ(g.out + g.err, "");
+        }
+        EXPECT_TRUE(feof(f)) << "the file ends with its last game";
+        ReadGame end = read_one(f, white, black);
+        EXPECT_FALSE(end.found);
+        EXPECT_FALSE(end.no_moves);
+        fclose(f);
+    }
 }
 
 TEST_F(PgnReader, GamesFollowOneAnotherAndTheFileEnds) {

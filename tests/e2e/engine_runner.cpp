@@ -251,6 +251,17 @@ int EngineSession::wait_exit(double seconds, bool close_input_first) {
     return -1;
 }
 
+bool EngineSession::kill_now() {
+    if (pid_ <= 0) return false;
+    kill(pid_, SIGKILL);
+    int status = 0;
+    const bool reaped = waitpid(pid_, &status, 0) == pid_;
+    pid_ = -1;
+    // What it wrote before the signal is still in the pipe.
+    while (out_fd_ >= 0) pump(1.0);
+    return reaped && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
 bool wait_for_count(EngineSession& session, const std::string& needle, size_t count, double seconds) {
     const auto start = Clock::now();
     size_t from = 0;

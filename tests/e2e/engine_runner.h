@@ -66,6 +66,10 @@ class EngineSession {
     // Exit code, -1 on timeout/signal. Closes the input first unless told to keep it
     // open (to see that the program ends by itself).
     int wait_exit(double seconds = 30.0, bool close_input_first = true);
+    // Ends the program at once with SIGKILL, as a GUI that gives up waiting may,
+    // and reads what it had printed before. True when the signal ended it (false
+    // when it had already ended by itself).
+    bool kill_now();
   private:
     void pump(double seconds);
     int pid_ = -1;

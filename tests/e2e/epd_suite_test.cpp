@@ -275,4 +275,36 @@ TEST(EpdSuite, QuitDuringASearchEndsTheRunAndKeepsTheFinishedPositions) {
     }
 }
 
+// A run ended from outside (a GUI that gives up waiting, a closed terminal) by
+// SIGKILL while a position is searched: each position that the output shows
+// finished is in the log and, when missed, in the missed-positions file, whole,
+// and nothing of the position being searched is in either. Three positions are
+// answered at once (a mate, a single legal move that is not the best move given,
+// another mate); the fourth takes seconds of search.
+TEST(EpdSuite, AKilledRunLeavesTheFinishedPositionsWholeInItsFiles) {
+    TempFolder folder({{"suite.epd", std::string("6k1/5ppp/8/8/8/8/8/R5K1 w - - bm Ra8#; id \"mate\";\n"
+                                                 "1r5k/8/8/8/8/8/8/K6r w - - bm Kb2; id \"one move\";\n"
+                                                 "6k1/5ppp/8/8/8/8/8/R5K1 w - - bm Kf2; id \"another mate\";\n") +
+                                         LONG_SEARCH_FEN + " bm Qxh3; id \"long\";\n"}});
+    EngineSession session(folder.options);
+    for (const char* line : {"test", "suite", "run.log", "missed.epd", "30"}) session.send(line);
+    ASSERT_TRUE(session.wait_for("Correct So Far : 2/3\n", 60)) << session.output();
+    // The fourth position's search has begun: it prints its count of moves first.
+    ASSERT_TRUE(session.wait_for("\n\nPosition 4 - ", 60)) << session.output();
+    ASSERT_TRUE(session.wait_for("\nNumber of Possible Moves = 48\n", 60)) << session.output();
+    ASSERT_TRUE(session.kill_now()) << session.output();
+    EXPECT_EQ(count_of(session.output(), "Correct So Far : "), 3u) << session.output();
+
+    const std::string log = read_file(folder.path("run.log"));
+    EXPECT_TRUE(std::regex_match(
+        log, std::regex("6k1/5ppp/8/8/8/8/8/R5K1 w - -  acd [0-9]+; acn [0-9]+; acs [0-9.]+; bm Ra8#; ce 32766; "
+                        "id \"mate\"; pv Ra8#; c0 \"Correct\"; c1 \"tts = [0-9.]+\"\n"
+                        "1r5k/8/8/8/8/8/8/K6r w - -  acd [0-9]+; acn [0-9]+; acs [0-9.]+; bm Kb2; ce -?[0-9]+; "
+                        "id \"one move\"; pv Ka2[^\n]*; c0 \"Incorrect\"\n"
+                        "6k1/5ppp/8/8/8/8/8/R5K1 w - -  acd [0-9]+; acn [0-9]+; acs [0-9.]+; bm Kf2; ce 32766; "
+                        "id \"another mate\"; pv Ra8#; c0 \"Alternative Mate\"; c1 \"tts = [0-9.]+\"\n")))
+        << log;
+    EXPECT_EQ(read_file(folder.path("missed.epd")), "1r5k/8/8/8/8/8/8/K6r w - - bm Kb2; id \"one move\";\n");
+}
+
 }  // namespace

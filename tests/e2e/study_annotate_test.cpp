@@ -114,6 +114,8 @@ TEST(Annotate, WritesTheLogAndTheAnnotatedGames) {
     EXPECT_EQ(m[1], m[2]);
     EXPECT_GT(std::stoi(m[1]), 1000);
 
+    // The second game has no White tag: its white player has no name, not the
+    // first game's.
     const std::string pgn = read_file(folder.path("notes.pgn"));
     const std::string header =
         "\\[Event \"Annotated Game\"\\]\n\\[Date \"[0-9][0-9]/[0-9][0-9]/[0-9][0-9]\"\\]\n\\[Number \"1\"\\]\n";
@@ -124,7 +126,7 @@ TEST(Annotate, WritesTheLogAndTheAnnotatedGames) {
                         "\\{Time per Position = 1 Second\\(s\\)\\}\n\n"
                         "1. e4 e5 2. Nf3 Nc6 3. Bb5  1-0\n\n"
                         "\\[Event \"Annotated Game\"\\]\n\\[Date \"[^\"]+\"\\]\n\\[Number \"2\"\\]\n"
-                        "\\[White \"FIRST PLAYER\"\\]\n\\[Black \"THIRD PLAYER\"\\]\n"
+                        "\\[White \"\"\\]\n\\[Black \"THIRD PLAYER\"\\]\n"
                         "\\[Result \"1/2-1/2\"\\]\n\\[Annotator \"Osvarin Zozu 11 ZQ\"\\]\n"
                         "\\{Annotating for White Only\\}\n\\{Time per Position = 1 Second\\(s\\)\\}\n\n"
                         "1. d4 d5 2. c4  1/2-1/2\n\n")))
@@ -385,6 +387,71 @@ TEST(StudyAnnotate, ReadEveryGameOfAFileWithoutTags) {
     EXPECT_NE(notes.find("\n\n1. c4 c5 2. Nc3 Nc6  1/2-1/2\n\n"), std::string::npos) << notes;
 }
 
+// Games without moves (forfeits: tags, then the result alone, first, between games
+// and last, one with a comment before its result) are skipped by STUDY and
+// ANNOTATE alike, not counted, and give nothing of theirs (result, rating, names)
+// to the game after them: the draw is studied for both sides and written as a
+// draw, and the game tagged "*" after a 1-0 forfeit as a game without a winner.
+TEST(StudyAnnotate, GamesWithoutMovesAreSkippedAndLeaveNothingToTheNextGame) {
+    TempFolder folder({{"forfeits.pgn", read_file(DATA + "/forfeit_games.pgn")},
+                       // Tags that end the file, without movetext.
+                       {"unplayed.pgn", "[Event \"played\"]\n\n1. e4 *\n\n[Event \"unplayed\"]\n[Result \"1-0\"]\n"}});
+    std::vector<std::string> replies = console_replies(
+        {"study", "forfeits", "10", "0", "1", "y", "n", "n",
+         "study", "forfeits", "10", "0", "1", "y", "y", "n",
+         "annotate", "forfeits", "1", "a", "1000", "0", "notes.log", "notes.pgn",
+         "study", "unplayed", "10", "0", "1", "y", "n", "n",
+         "annotate", "unplayed", "1", "a", "1000", "0", ".", "."},
+        nullptr, folder.options);
+    ASSERT_EQ(replies.size(), 7u);
+    // One mark for each game with moves, and no "x": the file ended with its last game.
+    EXPECT_NE(replies[1].find("Studying ...\nFile forfeits.pgn Studied\nTotal Games         : 3\n"
+                              "Total New Positions : 1\nTotal New Moves     : 2\n"),
+              std::string::npos)
+        << replies[1];
+    EXPECT_NE(replies[2].find("Weight Moves by ELO? [Y/N] : \n"
+                              "Loaded Game Number 1  :  4 Moves, Winner = Drawn  \n1 2 \n"
+                              "Learning New Position rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3\n"
+                              "Best Move e7e5\n\n"
+                              "Loaded Game Number 2  :  3 Moves, Winner = Drawn  \n1 2 \n"
+                              "Learning New Position rnbqkbnr/pppppppp/8/8/3P4/8/PPP1PPPP/RNBQKBNR b KQkq d3\n"
+                              "Best Move d7d5\n\n"
+                              "Loaded Game Number 3  :  3 Moves, Winner = White  Winning ELO = Unknown\n1 2 3 \n"),
+              std::string::npos)
+        << replies[2];
+    EXPECT_NE(replies[2].find("\nTotal Games         : 3\n"), std::string::npos);
+
+    const std::string& annotated = replies[3];
+    EXPECT_NE(annotated.find("\nLoaded Game Number 1  :  4 Moves, Winner = Drawn  \n"), std::string::npos) << annotated;
+    EXPECT_NE(annotated.find("\nLoaded Game Number 2  :  3 Moves, Winner = Drawn  \n"), std::string::npos);
+    EXPECT_NE(annotated.find("\nLoaded Game Number 3  :  3 Moves, Winner = White  \n"), std::string::npos);
+    EXPECT_EQ(annotated.find("\nLoaded Game Number 4"), std::string::npos);
+    EXPECT_NE(annotated.find("\nFile forfeits.pgn Studied\nTotal Games Annotated : 3\n"), std::string::npos);
+    const std::string pgn = read_file(folder.path("notes.pgn"));
+    const std::string header_end = "\\]\n\\[Annotator \"Osvarin Zozu 11 ZQ\"\\]\n\\{Annotating for Black and White\\}\n"
+                                   "\\{Time per Position = 1 Second\\(s\\)\\}\n\n";
+    EXPECT_TRUE(std::regex_match(
+        pgn, std::regex("\\[Event \"Annotated Game\"\\]\n\\[Date \"[^\"]+\"\\]\n\\[Number \"1\"\\]\n"
+                        "\\[White \"\"\\]\n\\[Black \"\"\\]\n\\[Result \"1/2-1/2\"" + header_end +
+                        "1. e4 e5 2. Nf3 Nc6  1/2-1/2\n\n"
+                        "\\[Event \"Annotated Game\"\\]\n\\[Date \"[^\"]+\"\\]\n\\[Number \"2\"\\]\n"
+                        "\\[White \"\"\\]\n\\[Black \"\"\\]\n\\[Result \"1/2-1/2\"" + header_end +
+                        "1. d4 d5 2. c4  1/2-1/2\n\n"
+                        "\\[Event \"Annotated Game\"\\]\n\\[Date \"[^\"]+\"\\]\n\\[Number \"3\"\\]\n"
+                        "\\[White \"WI\"\\]\n\\[Black \"NN\"\\]\n\\[Result \"1-0\"" + header_end +
+                        "1. c4 e5 2. Nc3  1-0\n\n")))
+        << pgn;
+    const std::string log = read_file(folder.path("notes.log"));
+    EXPECT_NE(log.find("\nLoaded Game Number 3  :  3 Moves\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("\nLoaded Game Number 4"), std::string::npos) << log;
+
+    // Tags that end the file are a game without moves too.
+    EXPECT_NE(replies[4].find("Studying .\nFile unplayed.pgn Studied\nTotal Games         : 1\n"), std::string::npos)
+        << replies[4];
+    EXPECT_NE(replies[5].find("\nFile unplayed.pgn Studied\nTotal Games Annotated : 1\n"), std::string::npos)
+        << replies[5];
+}
+
 TEST(Annotate, BadFilesAndAnswers) {
     Folder folder;
     write_file(folder.path("broken.pgn"), "[Event \"x\"]\n\n1. e4 Ke7 2. Kz9 *\n");
@@ -483,6 +550,50 @@ TEST(Annotate, QuitDuringASearchEndsTheRunAndKeepsTheFinishedGames) {
                         "\\{Time per Position = 30 Second\\(s\\)\\}\n\n"
                         "1. e4 e5 2. Nf3  1-0\n\n")))
         << pgn;
+}
+
+// A run ended from outside (a GUI that gives up waiting, a closed terminal) by
+// SIGKILL while a move of the second game is searched: the first game, finished,
+// is whole in the log and in the PGN output, and nothing of the second is in
+// either. The first game's log is larger than a stream's buffer, which would split
+// it; its moves are all skipped, so that it is finished at once, and it is written
+// as a run of that game alone writes it.
+TEST(Annotate, AKilledRunLeavesTheFinishedGamesWholeInItsFiles) {
+    std::string first = "[Event \"Skipped\"]\n[White \"A\"]\n[Black \"B\"]\n[Result \"1-0\"]\n\n";
+    for (int n = 1; n <= 50; ++n)
+        first += std::to_string(2 * n - 1) + ". Nf3 Nf6 " + std::to_string(2 * n) + ". Ng1 Ng8\n";
+    first += "1-0\n\n";
+    const std::string second =
+        "[Event \"Searched\"]\n[White \"Searched\"]\n[Black \"C\"]\n[Result \"*\"]\n\n1. e4 e5 2. Nf3 *\n";
+    TempFolder folder({{"games.pgn", first + second}, {"first.pgn", first}});
+    // Only the moves of the player named are searched.
+    const std::vector<std::string> answers = {"30", "n", "searched", "1", "0", "notes.log", "notes.pgn"};
+
+    std::vector<std::string> alone = {"annotate", "first"};
+    alone.insert(alone.end(), answers.begin(), answers.end());
+    ASSERT_EQ(console_replies(alone, nullptr, folder.options).size(), 3u);
+    std::filesystem::rename(folder.path("notes.log"), folder.path("first.log"));
+    std::filesystem::rename(folder.path("notes.pgn"), folder.path("first_notes.pgn"));
+    const std::string first_log = read_file(folder.path("first.log"));
+    ASSERT_GT(first_log.size(), 8192u);
+    const std::string game_end = "Skipping Move by Black\n\n----------------\nEnd Of Game\n----------------\n\n";
+    ASSERT_EQ(first_log.substr(first_log.size() - game_end.size()), game_end);
+
+    EngineSession session(folder.options);
+    session.send("annotate");
+    session.send("games");
+    for (const std::string& line : answers) session.send(line);
+    ASSERT_TRUE(session.wait_for("\nLoaded Game Number 2  :  3 Moves, Winner = Drawn  \n", 60)) << session.output();
+    // The first search of the second game has begun.
+    const size_t second_game = session.output().find("\nLoaded Game Number 2 ");
+    ASSERT_TRUE(session.wait_for("\nNumber of Possible Moves = 20\n", 60, second_game)) << session.output();
+    ASSERT_TRUE(session.kill_now()) << session.output();
+    EXPECT_EQ(session.output().find("Agrees", second_game), std::string::npos) << "no move of it was finished";
+
+    EXPECT_TRUE(read_file(folder.path("notes.log")) == first_log) << read_file(folder.path("notes.log"));
+    const std::regex date("\\[Date \"[^\"]*\"\\]\n");
+    const std::string pgn = read_file(folder.path("notes.pgn"));
+    EXPECT_EQ(std::regex_replace(pgn, date, ""), std::regex_replace(read_file(folder.path("first_notes.pgn")), date, ""));
 }
 
 }  // namespace
