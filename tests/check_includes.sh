@@ -2,13 +2,17 @@
 # Keeps the source tree layered. Fails on an include that points up the layers
 # (platform below all; board; tablebases and search/eval on board; search on those;
 # the front end on top) and on a circle of includes among the modules of one layer
-# (module x = x.h with x.cpp; x depends on y when either file includes y.h). Every
-# folder and subfolder of the tree is scanned: a subfolder that the table below does
-# not name belongs to the layer of its nearest named parent, and a folder with none
-# has no place in the layers and fails. Quoted and angle-bracket includes are read
-# alike; a quoted include is found beside its file first, as the compiler does. The
-# think cycle's book probe is the one include the search may make into the front end.
-# Only bash and coreutils are needed. Usage: check_includes.sh [source root]
+# (module x = the files x.h, x.cpp, x.inl ... of one folder; x depends on y when one
+# of its files includes one of y's). Every C and C++ source and header is read,
+# whatever its extension (.c .cc .cxx .cpp .h .hh .hpp .hxx .inl .ipp): a header of
+# another kind, included from a layer's source, would otherwise carry its includes
+# past the check. Every folder and subfolder of the tree is scanned: a subfolder that
+# the table below does not name belongs to the layer of its nearest named parent, and
+# a folder with none has no place in the layers and fails. Quoted and angle-bracket
+# includes are read alike; a quoted include is found beside its file first, as the
+# compiler does. The think cycle's book probe is the one include the search may make
+# into the front end. Only bash and coreutils are needed. Usage: check_includes.sh
+# [source root]
 set -u
 cd "${1:-$(dirname "$0")/..}" || exit 2
 
@@ -73,14 +77,17 @@ includes_of() {
 }
 
 # Every source file of the tree. The tests and the benchmarks stand on top of
-# everything and are left out, and so are hidden folders and build trees (a folder
-# with a CMakeCache.txt).
+# everything and are left out, and so are hidden folders and CMake's build trees: a
+# folder with a CMakeCache.txt, wherever it lies, and every CMakeFiles folder (which
+# holds the compiler checks of a build made in the source tree itself).
 files=()
 while IFS= read -r -d '' file; do
   files+=("${file#./}")
-done < <(find . -mindepth 1 -type d \( -name '.*' -o -path ./tests -o -path ./bench -o \
+done < <(find . -mindepth 1 -type d \( -name '.*' -o -name CMakeFiles -o -path ./tests -o -path ./bench -o \
                 -exec test -e '{}/CMakeCache.txt' \; \) -prune -o \
-              -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z)
+              -type f \( -name '*.c' -o -name '*.cc' -o -name '*.cxx' -o -name '*.cpp' -o -name '*.h' -o \
+                -name '*.hh' -o -name '*.hpp' -o -name '*.hxx' -o -name '*.inl' -o -name '*.ipp' \) \
+              -print0 | sort -z)
 
 # Per layer: its modules and the edges between them.
 declare -A edges state layer_modules

@@ -9,6 +9,7 @@
 #include "tablebases/cache.h"
 #include "tablebases/class_table.h"
 #include "tablebases/decoder.h"
+#include "tablebases/maker/encoder.h"
 
 namespace {
 
@@ -269,15 +270,13 @@ TEST(TablebaseDecoder, BlockStoredAtItsFullLengthIsCopied) {
     EXPECT_EQ(d.text, std::string("\x00\xAA\x00\x40", 4));
 }
 
-// Round trips: make_tablebases writes the compressed file, registration reads its
+// Round trips: the maker's encoder writes the compressed file, registration reads its
 // header and the cache decodes every block back.
 class TablebaseRoundTrip : public TablebaseFolderTest {
   protected:
     void round_trip(const std::vector<uint8_t>& data, const char* what) {
-        std::string raw = dir_ + "/table.raw", packed = dir_ + "/kqk.nbw.emd";
-        write_whole_file(raw, data);
-        ASSERT_EQ(run_tablebase_maker({"--encode", raw, packed}), 0) << what;
-        remove((dir_ + "/kqk.nbw").c_str());
+        std::string packed = dir_ + "/kqk.nbw.emd";
+        write_whole_file(packed, maker::encode_compressed(data, maker::EncodeOptions()));
         endgame_classes[5].entry_count[0] = 0;  // take whatever length the file has
         ASSERT_EQ(register_tablebases(dir_), 3) << what;
         const TbDecodeInfo* info = endgame_classes[5].decode_info[0];

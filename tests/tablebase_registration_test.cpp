@@ -198,7 +198,10 @@ TEST_F(TablebaseRegistration, DamagedCompressedHeadersEndTheProgram) {
 }
 
 TEST_F(TablebaseRegistration, CompressedFileOfOtherBlockSizeOrLengthEndsTheProgram) {
-    std::string raw = dir_ + "/kqk.raw";
+    // The plain table is encoded from a folder of its own: beside the compressed file
+    // it would be registered in its place.
+    mkdir((dir_ + "/plain").c_str(), 0777);
+    std::string raw = dir_ + "/plain/kqk.nbw";
     copy_whole_file(plain("kqk.nbw"), raw);
     ASSERT_EQ(run_tablebase_maker({"--encode", "--block-bits", "12", raw, dir_ + "/kqk.nbw.emd"}), 0);
     EXPECT_REGISTRATION_ENDS(dir_, "*** " + dir_ + "/kqk.nbw.emd: Unsupported block size 4096\n");

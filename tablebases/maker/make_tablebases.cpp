@@ -8,6 +8,7 @@
 // --results also writes name.results: one byte per raw position (side to move, then
 // the squares a1 = 0 of the white king, the black king and the men in name order,
 // 6 bits each), coded like the table entries, 127 for positions that cannot occur.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <string>
@@ -19,6 +20,7 @@
 #include "tablebases/index_tables.h"
 #include "tablebases/maker/encoder.h"
 #include "tablebases/maker/solver.h"
+#include "tablebases/registration.h"
 
 namespace {
 
@@ -123,10 +125,88 @@ void results_dump(const maker::Solved& solved, std::vector<uint8_t>& out) {
     for (size_t i = 0; i < solved.result.size(); i++) out[i] = maker::result_byte(solved.result[i]);
 }
 
+// The class and side to move of a plain table, from its file name as the engine
+// looks for it (class name, then .nbw or .nbb); null, with the reason, for any other
+// name, and for the .nbb of a class whose one table serves both sides, which the
+// engine never reads.
+const EndgameClass* class_of_table_name(const std::string& path, int* side, std::string* error) {
+    std::string name = path.substr(path.rfind('/') + 1);
+    std::string suffix = name.size() >= 4 ? name.substr(name.size() - 4) : "";
+    int id = suffix == ".nbw" || suffix == ".nbb" ? class_id_of(name.substr(0, name.size() - 4)) : -1;
+    if (id <= 0) {
+        *error = path + " is not named as a plain table: a class and .nbw, or .nbb for black to move";
+        return nullptr;
+    }
+    const EndgameClass& c = endgame_classes[id];
+    *side = suffix == ".nbb" ? 1 : 0;
+    if (*side == 1 && (c.flags & CLASS_SYMMETRIC)) {
+        *error = path + " is no table of " + c.name + ": its one table, " + c.name + ".nbw, serves both sides";
+        return nullptr;
+    }
+    return &c;
+}
+
+// Whether a file starts like a compressed table.
+bool starts_compressed(const std::string& path) {
+    FILE* f = fopen(path.c_str(), "rb");
+    if (!f) return false;
+    uint8_t head[sizeof TB_COMPRESSED_SIGNATURE];
+    bool compressed = fread(head, 1, sizeof head, f) == sizeof head &&
+                      std::equal(head, head + sizeof head, TB_COMPRESSED_SIGNATURE);
+    fclose(f);
+    return compressed;
+}
+
+// Reads the plain table INPUT names, or says why it is none: a compressed file, or a
+// length other than its class's entries, would be coded into a file the engine
+// refuses or misreads. The length is checked before the table is read.
+bool read_plain_table(const std::string& input, std::vector<uint8_t>& bytes, std::string* error) {
+    int side;
+    const EndgameClass* c = class_of_table_name(input, &side, error);
+    if (!c) return false;
+    struct stat info;
+    if (stat(input.c_str(), &info) != 0) {
+        *error = "cannot read " + input;
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        *error = input + " is not a regular file";
+        return false;
+    }
+    if (starts_compressed(input)) {
+        *error = input + " is a compressed table, not a plain one";
+        return false;
+    }
+    uint64_t entry_bytes = (c->flags & CLASS_16BIT_ENTRIES) ? 2 : 1;
+    uint64_t expected = entry_bytes * c->entry_count[side];
+    uint64_t length = static_cast<uint64_t>(info.st_size);
+    if (length != expected) {
+        *error = input + " holds " + std::to_string(length) + " bytes where a plain " + c->name +
+                 (side ? ".nbb" : ".nbw") + " holds " + std::to_string(expected);
+        return false;
+    }
+    if (!read_bytes(input, bytes) || bytes.size() != expected) {
+        *error = "cannot read " + input;
+        return false;
+    }
+    return true;
+}
+
+// Whether the output already exists as the very file of the input, by whatever path
+// or link it is named. An output that does not exist yet cannot be the input.
+bool same_file(const std::string& input, const std::string& output) {
+    struct stat in, out;
+    return stat(input.c_str(), &in) == 0 && stat(output.c_str(), &out) == 0 && in.st_dev == out.st_dev &&
+           in.st_ino == out.st_ino;
+}
+
+// Every check comes before the output is opened, so that a refused call leaves the
+// output as it was, or absent.
 int encode_file(const std::string& input, const std::string& output, const maker::EncodeOptions& options) {
+    if (same_file(input, output)) return refuse("the output " + output + " is the input " + input);
     std::vector<uint8_t> bytes;
-    if (!read_bytes(input, bytes)) return fail("cannot read " + input);
-    if (bytes.empty()) return fail(input + " is empty");
+    std::string error;
+    if (!read_plain_table(input, bytes, &error)) return fail(error);
     if (!write_bytes(output, maker::encode_compressed(bytes, options))) return fail("cannot write " + output);
     return 0;
 }
@@ -153,7 +233,9 @@ int main(int argc, char** argv) {
         else words.push_back(a);
     }
     if (encode) {
-        if (words.size() != 2) return refuse("usage: make_tablebases --encode [--block-bits N] INPUT OUTPUT");
+        // An empty name is no file to read or write, like an empty folder name below.
+        if (words.size() != 2 || words[0].empty() || words[1].empty())
+            return refuse("usage: make_tablebases --encode [--block-bits N] INPUT OUTPUT");
         return encode_file(words[0], words[1], options);
     }
     // An empty folder name would put the tables into the root of the file system.
@@ -161,16 +243,22 @@ int main(int argc, char** argv) {
     std::string dir = words[0];
     std::vector<std::string> classes(words.begin() + 1, words.end());
     if (classes.empty()) classes.assign(std::begin(DEFAULT_CLASSES), std::end(DEFAULT_CLASSES));
+    // A class it cannot make, named after others, would otherwise stop the run with
+    // the tables before it written.
+    for (const std::string& name : classes) {
+        if (class_id_of(name) <= 0) return fail("unknown class " + name);
+        maker::ClassMen layout;
+        std::string error;
+        if (!maker::class_can_be_solved(name, layout, &error)) return fail(error);
+    }
     if (!make_directory(dir)) return fail("cannot create " + dir);
 
     build_tablebase_index_tables();
     for (const std::string& name : classes) {
-        int id = class_id_of(name);
-        if (id <= 0) return fail("unknown class " + name);
         std::string error;
         const maker::Solved* solved = maker::solve_class(name, &error);
         if (!solved) return fail(error);
-        const EndgameClass& c = endgame_classes[id];
+        const EndgameClass& c = endgame_classes[class_id_of(name)];
         int sides = (c.flags & CLASS_SYMMETRIC) ? 1 : 2;
         for (int side = 0; side < sides; side++) {
             std::vector<uint8_t> table;

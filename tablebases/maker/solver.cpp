@@ -407,22 +407,27 @@ bool parse_class_name(const std::string& name, ClassMen& layout) {
     return class_name_for(layout.color + 2, layout.type + 2, layout.men - 2, &swapped) == name && !swapped;
 }
 
+bool class_can_be_solved(const std::string& name, ClassMen& layout, std::string* error) {
+    if (!parse_class_name(name, layout)) {
+        *error = "not a class name: " + name;
+        return false;
+    }
+    if (layout.men > 4) {
+        *error = "too many men to solve here: " + name;
+        return false;
+    }
+    if (has_pawns_of_both_sides(layout)) {
+        *error = "pawns of both sides are not supported: " + name;
+        return false;
+    }
+    return true;
+}
+
 const Solved* solve_class(const std::string& name, std::string* error) {
     auto found = solved_classes.find(name);
     if (found != solved_classes.end()) return found->second.get();
     auto solved = std::make_unique<Solved>();
-    if (!parse_class_name(name, solved->layout)) {
-        *error = "not a class name: " + name;
-        return nullptr;
-    }
-    if (solved->layout.men > 4) {
-        *error = "too many men to solve here: " + name;
-        return nullptr;
-    }
-    if (has_pawns_of_both_sides(solved->layout)) {
-        *error = "pawns of both sides are not supported: " + name;
-        return nullptr;
-    }
+    if (!class_can_be_solved(name, solved->layout, error)) return nullptr;
     if (!solve_into(*solved, error)) return nullptr;
     const Solved* result = solved.get();
     solved_classes[name] = std::move(solved);

@@ -50,6 +50,11 @@ uint64_t raw_position_count(int men);
 uint64_t raw_index(int side, const int* squares, int men);
 void raw_decode(uint64_t index, int men, int* side, int* squares);
 
+// Whether solve_class can take the class on: a canonical name, at most four men, no
+// pawns of both colours; *error says why not. The classes it converts into are
+// smaller and pass as well, so a caller can check every class before solving any.
+bool class_can_be_solved(const std::string& name, ClassMen& layout, std::string* error);
+
 // Solves a class and, first, every class it converts into. Classes with pawns of
 // both colours are not supported (no en-passant rules here).
 const Solved* solve_class(const std::string& name, std::string* error);
