@@ -115,18 +115,10 @@ struct GameText {
 
 [[gnu::format(printf, 2, 3)]] void add_text(GameText& out, const char* format, ...) {
     if (!out.file) return;
-    va_list args, again;
+    va_list args;
     va_start(args, format);
-    va_copy(again, args);
-    const int length = vsnprintf(nullptr, 0, format, args);
+    append_format_list(out.text, format, args);
     va_end(args);
-    if (length > 0) {
-        const size_t at = out.text.size();
-        out.text.resize(at + length + 1);
-        vsnprintf(&out.text[at], length + 1, format, again);
-        out.text.resize(at + length);
-    }
-    va_end(again);
 }
 
 void write_held_text(GameText& out) {

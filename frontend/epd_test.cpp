@@ -1,7 +1,6 @@
 #include "frontend/epd_test.h"
 
 #include <cctype>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -46,21 +45,6 @@ void forget_last_search() {
 FILE* open_record_file(FILE* file) {
     if (file) setvbuf(file, nullptr, _IONBF, 0);
     return file;
-}
-
-[[gnu::format(printf, 2, 3)]] void add_text(std::string& record, const char* format, ...) {
-    va_list args, again;
-    va_start(args, format);
-    va_copy(again, args);
-    const int length = vsnprintf(nullptr, 0, format, args);
-    va_end(args);
-    if (length > 0) {
-        const size_t at = record.size();
-        record.resize(at + length + 1);
-        vsnprintf(&record[at], length + 1, format, again);
-        record.resize(at + length);
-    }
-    va_end(again);
 }
 
 void write_record(FILE* file, std::string& record) {
@@ -230,32 +214,32 @@ void run_epd_test(const char* file_name, int seconds) {
 
         std::string log_line, missed_line;
         if (log) {
-            add_text(log_line, "%s acd %d; acn %.0f; acs %.2f; bm ", position_text, iteration_depth,
-                     static_cast<double>(node_count), search_time_cs / 100.0);
+            append_format(log_line, "%s acd %d; acn %.0f; acs %.2f; bm ", position_text, iteration_depth,
+                          static_cast<double>(node_count), search_time_cs / 100.0);
             for (int i = 0; i < EPD_MAX_BEST_MOVES && best_moves[i][0]; ++i)
-                add_text(log_line, i ? " %s" : "%s", best_moves[i]);
-            add_text(log_line, "; ce %d; id %s; pv %s", search_score, id, pv_text);
+                append_format(log_line, i ? " %s" : "%s", best_moves[i]);
+            append_format(log_line, "; ce %d; id %s; pv %s", search_score, id, pv_text);
         }
         if (check_epd_answers(m, best_moves)) {
             printf(" ** Correct **\n");
             printf("Time To Solution = %.2f sec\n", best_move_time / 100.0);
-            if (log) add_text(log_line, "; c0 \"Correct\"; c1 \"tts = %.2f\"", best_move_time / 100.0);
+            if (log) append_format(log_line, "; c0 \"Correct\"; c1 \"tts = %.2f\"", best_move_time / 100.0);
             ++correct;
             solution_cs += best_move_time;
         } else if (mate_found) {
             printf(" ** Alternative CM Found **\n");
             if (best_move_time < 1) printf("Time To Solution < 0.01 sec\n");
             else printf("Time To Solution = %.2f sec\n", best_move_time / 100.0);
-            if (log) add_text(log_line, "; c0 \"Alternative Mate\"; c1 \"tts = %.2f\"", best_move_time / 100.0);
+            if (log) append_format(log_line, "; c0 \"Alternative Mate\"; c1 \"tts = %.2f\"", best_move_time / 100.0);
             ++correct;
             solution_cs += best_move_time;
         } else {
             printf(" !! Incorrect !!\n");
-            if (log) add_text(log_line, "; c0 \"Incorrect\"");
+            if (log) append_format(log_line, "; c0 \"Incorrect\"");
             solution_cs += search_time_cs;
-            if (missed) add_text(missed_line, "%s\n", line);
+            if (missed) append_format(missed_line, "%s\n", line);
         }
-        if (log) add_text(log_line, "\n");
+        if (log) append_format(log_line, "\n");
         // The position's records are in the files before its count is shown.
         write_record(log, log_line);
         write_record(missed, missed_line);
@@ -274,10 +258,10 @@ void run_epd_test(const char* file_name, int seconds) {
         printf("Average Time To Solution = %.2f sec\n", average);
         if (log) {
             std::string summary;
-            add_text(summary, "Test Summary;\n");
-            add_text(summary, "Correct : %d/%d\n", correct, done);
-            add_text(summary, "Average Time To Solution = %.2f sec\n", average);
-            add_text(summary, "---END LOG---\n");
+            append_format(summary, "Test Summary;\n");
+            append_format(summary, "Correct : %d/%d\n", correct, done);
+            append_format(summary, "Average Time To Solution = %.2f sec\n", average);
+            append_format(summary, "---END LOG---\n");
             write_record(log, summary);
         }
     }
