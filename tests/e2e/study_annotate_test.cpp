@@ -563,11 +563,16 @@ TEST(Annotate, AKilledRunLeavesTheFinishedGamesWholeInItsFiles) {
     for (int n = 1; n <= 50; ++n)
         first += std::to_string(2 * n - 1) + ". Nf3 Nf6 " + std::to_string(2 * n) + ". Ng1 Ng8\n";
     first += "1-0\n\n";
+    // The one move searched is white's 15th, in a middlegame whose 8 plies take many
+    // seconds (about 10 s where the initial position takes under one): the kill
+    // comes long before that search could end, however fast the machine.
     const std::string second =
-        "[Event \"Searched\"]\n[White \"Searched\"]\n[Black \"C\"]\n[Result \"*\"]\n\n1. e4 e5 2. Nf3 *\n";
+        "[Event \"Searched\"]\n[White \"Searched\"]\n[Black \"C\"]\n[Result \"*\"]\n\n"
+        "1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 4. Ba4 Nf6 5. O-O Be7 6. Re1 b5 7. Bb3 d6 8. c3 O-O 9. h3 Nb8\n"
+        "10. d4 Nbd7 11. Nbd2 Bb7 12. Bc2 Re8 13. Nf1 Bf8 14. Ng3 g6 15. a4 *\n";
     TempFolder folder({{"games.pgn", first + second}, {"first.pgn", first}});
-    // Only the moves of the player named are searched.
-    const std::vector<std::string> answers = {"30", "n", "searched", "1", "0", "notes.log", "notes.pgn"};
+    // Only the moves of the player named, from move 15 on, are searched.
+    const std::vector<std::string> answers = {"30", "n", "searched", "15", "0", "notes.log", "notes.pgn"};
 
     std::vector<std::string> alone = {"annotate", "first"};
     alone.insert(alone.end(), answers.begin(), answers.end());
@@ -583,10 +588,11 @@ TEST(Annotate, AKilledRunLeavesTheFinishedGamesWholeInItsFiles) {
     session.send("annotate");
     session.send("games");
     for (const std::string& line : answers) session.send(line);
-    ASSERT_TRUE(session.wait_for("\nLoaded Game Number 2  :  3 Moves, Winner = Drawn  \n", 60)) << session.output();
-    // The first search of the second game has begun.
+    ASSERT_TRUE(session.wait_for("\nLoaded Game Number 2  :  29 Moves, Winner = Drawn  \n", 60)) << session.output();
+    // The search of the second game has begun.
     const size_t second_game = session.output().find("\nLoaded Game Number 2 ");
-    ASSERT_TRUE(session.wait_for("\nNumber of Possible Moves = 20\n", 60, second_game)) << session.output();
+    ASSERT_TRUE(session.wait_for("\n[15W] Move Played: a4\n", 60, second_game)) << session.output();
+    ASSERT_TRUE(session.wait_for("\nNumber of Possible Moves = 37\n", 60, second_game)) << session.output();
     ASSERT_TRUE(session.kill_now()) << session.output();
     EXPECT_EQ(session.output().find("Agrees", second_game), std::string::npos) << "no move of it was finished";
 
