@@ -62,6 +62,19 @@ void read_tag_line(const char* line, int* result, int* white_rating, int* black_
     if (is("BLACK")) read_tag_name(line, black_name);
 }
 
+// The seven tags every exported game carries, each once. A second one in what
+// reads as one tag section is the next game's: the game before it had no moves
+// and not even a result after its tags. Returns the tag's bit, or 0 for any other
+// tag. The line is what follows the opening bracket, upper-cased.
+unsigned roster_tag_bit(const char* line) {
+    static const char* const ROSTER[] = {"EVENT", "SITE", "DATE", "ROUND", "WHITE", "BLACK", "RESULT"};
+    while (*line == ' ' || *line == '\t') ++line;
+    const size_t length = strcspn(line, " \t\"");
+    for (unsigned i = 0; i < sizeof ROSTER / sizeof ROSTER[0]; ++i)
+        if (length == strlen(ROSTER[i]) && strncmp(line, ROSTER[i], length) == 0) return 1u << i;
+    return 0;
+}
+
 // Skips a brace comment whose "{" has been read: only "}" closes it. False when
 // the file ends inside it.
 bool skip_comment(FILE* file) {
@@ -190,13 +203,24 @@ Move* read_pgn_game(FILE* file, int* result, int* count, int* elo, char* white_n
     // with a result that stands for the whole movetext of a game without moves.
     char line[PGN_LINE_MAX + 1];
     bool tags_read = false;
+    unsigned roster_tags = 0;
     for (;;) {
         skip_to_tag_or_moves(file);
         int c = getc(file);
         if (c == EOF) break;
         if (c == '[') {
+            // Where the tag line starts, to give it back to the next game (a file that
+            // cannot be repositioned, such as a pipe, reads on as one tag section).
+            const long tag_start = ftell(file) - 1;
             read_line_cut(file, line, PGN_LINE_MAX);
             upper_case(line);
+            const unsigned bit = roster_tag_bit(line);
+            if ((roster_tags & bit) != 0 && tag_start >= 0 && fseek(file, tag_start, SEEK_SET) == 0) {
+                set_result(tag_result >= 0 ? tag_result : PGN_OTHER_RESULT, white_rating, black_rating, result, elo);
+                *no_moves = true;
+                return nullptr;
+            }
+            roster_tags |= bit;
             read_tag_line(line, &tag_result, &white_rating, &black_rating, white_name, black_name);
             tags_read = true;
             continue;

@@ -20,9 +20,10 @@ constexpr int PGN_NAME_SIZE = 272;
 // Reads the next game. Returns a malloc'ed array of its moves (the caller frees it)
 // with their number in *count, or nullptr at the end of the file, for a game
 // without moves, and after an illegal move or a stray closing bracket. *no_moves,
-// when given, tells these apart: it is set for a game without moves (tags only,
-// or a result alone, as a forfeit is written), past which the reading goes on with
-// the next game, and cleared when the reading ends (the end of the file, a fault).
+// when given, tells these apart: it is set for a game without moves (a result
+// alone, as a forfeit is written, or tags only, up to the next game's tags or the
+// end of the file), past which the reading goes on with the next game, and cleared
+// when the reading ends (the end of the file, a fault).
 // *elo is the winner's rating, or the smaller rating for a game without a winner.
 // Each game starts with no result, ratings or names: the names (upper-cased, an
 // escaped quote or backslash read as itself) are emptied and then written from the

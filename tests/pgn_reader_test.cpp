@@ -373,6 +373,16 @@ TEST_F(PgnReader, AGameWithoutMovesEndsAtItsResultAndTheNextGameStartsAfresh) {
         {win + "\n[Event \"unplayed\"]\n[White \"Z\"]\n[Result \"1-0\"]\n",
          {win_read, {false, PGN_WHITE_WON, 0, 0, "Z", ""}}},
         {"[Event \"unplayed\"]", {{false, PGN_OTHER_RESULT, 0, 0, "", ""}}},
+        // Tags without even a result after them: the next game's tags start a game of
+        // their own, as the second of any of the seven tags every game carries; the
+        // same when the result stands on the last tag line, which is read as a tag.
+        {"[Event \"A\"]\n[White \"Absent\"]\n[Result \"0-1\"]\n\n" + draw + win,
+         {{false, PGN_BLACK_WON, 0, 0, "ABSENT", ""}, draw_read, win_read}},
+        {"[Event \"A\"]\n[Result \"1-0\"] 1-0\n\n" + draw, {{false, PGN_WHITE_WON, 0, 0, "", ""}, draw_read}},
+        {"[Black \"B\"]\n[Result \"1-0\"]\n[Black \"C\"]\n[Round \"2\"]\n[Round \"3\"]\n[Annotator \"x\"]\n"
+         "[Annotator \"y\"]\n\n1. e4 *\n",
+         {{false, PGN_WHITE_WON, 0, 0, "", "B"}, {false, PGN_OTHER_RESULT, 0, 0, "", "C"},
+          {true, PGN_OTHER_RESULT, 1, 0, "", ""}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
