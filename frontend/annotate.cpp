@@ -97,9 +97,6 @@ bool ask_output(const char* prompt, const char* failure, std::initializer_list<O
     *out = nullptr;
     if (!ask_text(prompt, name, ANSWER_NAME_MAX)) return false;
     *out = open_output_file(name, "a", failure, open_files);
-    // The stream keeps no buffer: each finished game goes out in one write, never
-    // split where a buffer would be full (see GameText).
-    if (*out) setvbuf(*out, nullptr, _IONBF, 0);
     return true;
 }
 
@@ -121,13 +118,7 @@ struct GameText {
     va_end(args);
 }
 
-void write_held_text(GameText& out) {
-    if (out.file && !out.text.empty()) {
-        fwrite(out.text.data(), 1, out.text.size(), out.file);
-        fflush(out.file);
-    }
-    out.text.clear();
-}
+void write_held_text(GameText& out) { write_record(out.file, out.text); }
 
 const char* winner_text(int result) {
     return result == PGN_WHITE_WON ? "White  " : result == PGN_BLACK_WON ? "Black  " : "Drawn  ";

@@ -36,25 +36,6 @@ void forget_last_search() {
     best_move_time = 0;
 }
 
-// The log and the missed-positions file are written a record at a time (a
-// position's line, the summary), each handed to the system whole once it is
-// finished and before the next search starts: a run ended from outside (a GUI
-// that gives up waiting, a closed terminal, a kill) leaves every finished record
-// whole and nothing of the next. The stream keeps no buffer, so a record goes out
-// in one write and is never split where a buffer would be full.
-FILE* open_record_file(FILE* file) {
-    if (file) setvbuf(file, nullptr, _IONBF, 0);
-    return file;
-}
-
-void write_record(FILE* file, std::string& record) {
-    if (file && !record.empty()) {
-        fwrite(record.data(), 1, record.size(), file);
-        fflush(file);
-    }
-    record.clear();
-}
-
 }  // namespace
 
 int parse_epd_line(const char* line, char* position_text, EpdBestMoves best_moves, char* id) {
@@ -154,15 +135,15 @@ void run_epd_test(const char* file_name, int seconds) {
     if (asked) {
         char answer[ANSWER_NAME_SIZE];
         if (ask_text("Output Log File ('.' for none) : ", answer, ANSWER_NAME_MAX))
-            log = open_record_file(open_output_file(answer, "w", "Can't Open Output File %s!\n",
-                                                    {{file, "Output File %s is the Input File!\n"}}));
+            log = open_output_file(answer, "w", "Can't Open Output File %s!\n",
+                                   {{file, "Output File %s is the Input File!\n"}});
         else
             cancelled = true;
         // Two streams writing one file from its start would overwrite each other.
         if (!cancelled && ask_text("Missed Positions File ('.' for none) : ", answer, ANSWER_NAME_MAX))
-            missed = open_record_file(open_output_file(answer, "w", "Can't Open Missed Positions File %s!\n",
-                                                       {{file, "Missed Positions File %s is the Input File!\n"},
-                                                        {log, "Missed Positions File %s is the Log File!\n"}}));
+            missed = open_output_file(answer, "w", "Can't Open Missed Positions File %s!\n",
+                                      {{file, "Missed Positions File %s is the Input File!\n"},
+                                       {log, "Missed Positions File %s is the Log File!\n"}});
         else
             cancelled = true;
     }
@@ -240,7 +221,8 @@ void run_epd_test(const char* file_name, int seconds) {
             if (missed) append_format(missed_line, "%s\n", line);
         }
         if (log) append_format(log_line, "\n");
-        // The position's records are in the files before its count is shown.
+        // The position's records are in the files before its count is shown and the
+        // next search starts.
         write_record(log, log_line);
         write_record(missed, missed_line);
         ++done;

@@ -82,9 +82,23 @@ FILE* open_output_file(const char* name, const char* mode, const char* failure,
         }
     }
     FILE* file = fopen(name, mode);
-    if (file) printf("%s Opened OK!\n", name);
-    else printf(failure, name);
+    if (file) {
+        // Unbuffered, a record goes out in the one write that write_record makes,
+        // never split where a buffer would be full.
+        setvbuf(file, nullptr, _IONBF, 0);
+        printf("%s Opened OK!\n", name);
+    } else {
+        printf(failure, name);
+    }
     return file;
+}
+
+void write_record(FILE* file, std::string& record) {
+    if (file && !record.empty()) {
+        fwrite(record.data(), 1, record.size(), file);
+        fflush(file);
+    }
+    record.clear();
 }
 
 FILE* ask_and_open_file(const char* heading, CandidateFiles kind, const char* extension, char* out) {

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <initializer_list>
+#include <string>
 
 #include "platform/platform.h"
 
@@ -43,9 +44,15 @@ struct OpenFile {
 // (no file, nullptr): "%s Opened OK!\n", or the failure text (a format taking the
 // name) and nullptr. A name of one of the open files gets its refusal and nullptr,
 // and the file is left untouched: written into while it is read it would grow
-// under its reader, or be emptied before it is read.
+// under its reader, or be emptied before it is read. The stream keeps no buffer:
+// the file is written a record at a time with write_record.
 FILE* open_output_file(const char* name, const char* mode, const char* failure,
                        std::initializer_list<OpenFile> open_files = {});
+// Hands a finished record (a position's log line, a game, a summary) to the system
+// in one write, before the run goes on, and empties it: a run ended from outside
+// (a GUI that gives up waiting, a closed terminal, a kill) leaves every finished
+// record whole in the file and nothing of the next. Nothing for a null file.
+void write_record(FILE* file, std::string& record);
 // Asks for a file as ask_file_to_read does and opens it as above; nullptr when the
 // input ended or the file could not be opened.
 FILE* ask_and_open_file(const char* heading, CandidateFiles kind, const char* extension, char* out);

@@ -44,13 +44,18 @@ void read_tag_name(const char* line, char* name) {
 // that a value or a longer name holding a known one ("BlackTeam", "Black Forest
 // Open") sets nothing. The line is what follows the opening bracket. *result stays
 // negative until a Result tag is read.
+// Whether the tag line (what follows the opening bracket) names this tag.
+bool tag_is(const char* line, const char* tag) {
+    while (*line == ' ' || *line == '\t') ++line;
+    const size_t length = strcspn(line, " \t\"");
+    return length == strlen(tag) && strncmp(line, tag, length) == 0;
+}
+
 void read_tag_line(const char* line, int* result, int* white_rating, int* black_rating, char* white_name,
                    char* black_name) {
     const char* value = tag_value(line);
     if (!value) return;
-    while (*line == ' ' || *line == '\t') ++line;
-    size_t length = strcspn(line, " \t\"");
-    auto is = [&](const char* tag) { return length == strlen(tag) && strncmp(line, tag, length) == 0; };
+    auto is = [line](const char* tag) { return tag_is(line, tag); };
     if (is("RESULT")) {
         if (value[0] == '0') *result = PGN_BLACK_WON;
         else if (value[0] == '1' && value[1] == '-') *result = PGN_WHITE_WON;
@@ -68,10 +73,8 @@ void read_tag_line(const char* line, int* result, int* white_rating, int* black_
 // tag. The line is what follows the opening bracket, upper-cased.
 unsigned roster_tag_bit(const char* line) {
     static const char* const ROSTER[] = {"EVENT", "SITE", "DATE", "ROUND", "WHITE", "BLACK", "RESULT"};
-    while (*line == ' ' || *line == '\t') ++line;
-    const size_t length = strcspn(line, " \t\"");
     for (unsigned i = 0; i < sizeof ROSTER / sizeof ROSTER[0]; ++i)
-        if (length == strlen(ROSTER[i]) && strncmp(line, ROSTER[i], length) == 0) return 1u << i;
+        if (tag_is(line, ROSTER[i])) return 1u << i;
     return 0;
 }
 
@@ -203,6 +206,7 @@ Move* read_pgn_game(FILE* file, int* result, int* count, int* elo, char* white_n
     // with a result that stands for the whole movetext of a game without moves.
     char line[PGN_LINE_MAX + 1];
     bool tags_read = false;
+    bool next_game_tags = false;   // the tags of the next game have begun
     unsigned roster_tags = 0;
     for (;;) {
         skip_to_tag_or_moves(file);
@@ -216,9 +220,8 @@ Move* read_pgn_game(FILE* file, int* result, int* count, int* elo, char* white_n
             upper_case(line);
             const unsigned bit = roster_tag_bit(line);
             if ((roster_tags & bit) != 0 && tag_start >= 0 && fseek(file, tag_start, SEEK_SET) == 0) {
-                set_result(tag_result >= 0 ? tag_result : PGN_OTHER_RESULT, white_rating, black_rating, result, elo);
-                *no_moves = true;
-                return nullptr;
+                next_game_tags = true;
+                break;
             }
             roster_tags |= bit;
             read_tag_line(line, &tag_result, &white_rating, &black_rating, white_name, black_name);
@@ -248,9 +251,9 @@ Move* read_pgn_game(FILE* file, int* result, int* count, int* elo, char* white_n
         if (next != '\n' && next != EOF) skip_rest_of_line(file);
     }
     set_result(tag_result >= 0 ? tag_result : PGN_OTHER_RESULT, white_rating, black_rating, result, elo);
-    if (feof(file)) {
-        // Tags that end the file are a game without moves, of which nothing is left
-        // to read.
+    if (next_game_tags || feof(file)) {
+        // Tags that the next game's tags or the end of the file follow are a game
+        // without moves.
         *no_moves = tags_read;
         return nullptr;
     }
