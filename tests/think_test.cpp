@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <regex>
 #include <string>
+#include <vector>
 
 #include "board/game_record.h"
 #include "board/legality.h"
@@ -322,13 +326,41 @@ TEST_F(Think, AlmostNoTimeLeftStillFinishesTheFirstIteration) {
     own_clock_cs = opponent_clock_cs = 30000;
 }
 
+// The depth and centiseconds of each thinking line of an xboard transcript.
+struct ThinkingLine {
+    int depth, time_cs;
+};
+std::vector<ThinkingLine> thinking_lines(const std::string& out) {
+    static const std::regex line(R"((?:^|\n) *(\d+) +-?\d+[!? ] +(\d+) +\d+   )");
+    std::vector<ThinkingLine> lines;
+    for (std::sregex_iterator it(out.begin(), out.end(), line), end; it != end; ++it)
+        lines.push_back({std::stoi((*it)[1]), std::stoi((*it)[2])});
+    return lines;
+}
+
+// The most that the time rule can allow a search in sudden death with `clock_cs`
+// left and less than 8 s of it: a tenth of a second, lengthened when a root move
+// scores below the last iteration by at most (base_incr / 10) to the fifth power,
+// but never beyond half the clock, and cut to nothing by such a fall under 4 s.
+double panic_allowance_cap_cs(int clock_cs) {
+    const double tenth = 10.0;
+    const double half_clock = clock_cs * 0.5;
+    if (half_clock < 200.0) return tenth;
+    return std::max(tenth, std::min(tenth * std::pow(base_incr * 0.1, 5.0), half_clock));
+}
+
 // An xboard search in sudden death with almost nothing on the clock: however deep
-// the minimum depth, the answer comes within the allowance and is a legal move.
+// the minimum depth, the iterations and the answer keep to the time rule, and the
+// move is a legal one. The bounds are the rule's own, so that they hold on a fast
+// machine (which reaches the iterations where the score falls and the allowance
+// grows) as on a slow one (whose last iteration is stopped later after the
+// allowance, at the next reading of the clock).
 TEST_F(Think, AlmostNoTimeLeftAnswersWithinTheAllowance) {
     protocol_mode = 1;
+    post_thinking = 1;
     // Only the clock can stop this search short of 8 plies: they take many seconds
-    // here (the initial position's take half a second, within reach of the allowance
-    // on a fast machine).
+    // here, so that an engine ignoring the clock would break the bounds below even
+    // on a machine ten times faster.
     const char* const position = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -";
     min_search_depth = 8;
     for (int clock : {1, 50, 300, 700}) {
@@ -339,12 +371,29 @@ TEST_F(Think, AlmostNoTimeLeftAnswersWithinTheAllowance) {
         std::string out;
         const Move m = run(out);
         EXPECT_EQ(panic_mode, 1) << clock;
-        EXPECT_LE(search_time_cs, 15) << clock << "\n" << out;
-        EXPECT_LT(iteration_depth, 8) << clock;
         EXPECT_EQ(game_ply, 1) << clock;
         EXPECT_TRUE(has_line(out, "move " + move_text(m))) << out;
         Position start = position_from_fen(position);
         EXPECT_TRUE(is_legal_move(start, m)) << clock;
+
+        const double cap_cs = panic_allowance_cap_cs(clock);
+        const std::vector<ThinkingLine> lines = thinking_lines(out);
+        ASSERT_FALSE(lines.empty()) << out;
+        // A new iteration starts only while two thirds of the allowance are left: a
+        // line of an iteration that another followed was printed before that start.
+        for (const ThinkingLine& line : lines) {
+            if (line.depth < iteration_depth) {
+                EXPECT_LE(1.5 * line.time_cs, cap_cs + 1.5) << "clock " << clock << "\n" << out;
+            }
+        }
+        // The last iteration stops at the first reading of the clock after the
+        // allowance: near the root after every move, elsewhere every 4096 nodes of
+        // the main search. The time beyond the cap is bounded by what a few such
+        // stretches took at this search's own speed.
+        const double per_node_cs = search_time_cs / std::max(1.0, static_cast<double>(node_count));
+        const double reading_gap_cs = std::max(2.0, 4 * 4096 * per_node_cs);
+        EXPECT_LE(search_time_cs, cap_cs + reading_gap_cs)
+            << "clock " << clock << ", nodes " << node_count << "\n" << out;
     }
     own_clock_cs = opponent_clock_cs = 30000;
 }

@@ -1,6 +1,7 @@
 // The engine choosing and playing moves in its three command languages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
@@ -283,25 +284,38 @@ TEST(SearchPlay, XboardResignLineStopsWithoutAMove) {
         << xboard.output();
 }
 
-// The time fields of the thinking lines in an xboard transcript.
-std::vector<int> thinking_times(const std::string& out) {
-    static const std::regex thinking(R"((?:^|\n) *\d+ +-?\d+[!? ] +(\d+) +\d+   )");
-    std::vector<int> times;
+// The depth and centiseconds of each thinking line of an xboard transcript.
+struct ThinkingLine {
+    int depth, time_cs;
+};
+std::vector<ThinkingLine> thinking_lines(const std::string& out) {
+    static const std::regex thinking(R"((?:^|\n) *(\d+) +-?\d+[!? ] +(\d+) +\d+   )");
+    std::vector<ThinkingLine> lines;
     for (std::sregex_iterator it(out.begin(), out.end(), thinking), end; it != end; ++it)
-        times.push_back(std::stoi((*it)[1]));
-    return times;
+        lines.push_back({std::stoi((*it)[1]), std::stoi((*it)[2])});
+    return lines;
 }
 
-// Sudden death with almost nothing on the clock: even with a deep minimum depth the
-// engine answers within its tenth of a second.
+// Sudden death with under 4 s on the clock: even with a deep minimum depth the
+// engine keeps to its tenth of a second. A fall of the score cannot lengthen that
+// allowance under 4 s, and a new iteration starts only while two thirds of it are
+// left, so every line of an iteration that another followed was printed within
+// 6.67 centiseconds, on any machine. The position's 8 plies take many seconds, so
+// an engine that ignored the clock would print later lines even on a fast machine.
 TEST(SearchPlay, XboardWithAlmostNoTimeLeftAnswersAtOnce) {
     for (const char* clock : {"10", "300"}) {
-        EngineRun run = run_ok(std::string("xboard\nnew\nlevel 0 0:03 0\nsd 8\npost\ntime ") + clock +
-                               "\notim 100\ngo\n");
+        EngineRun run = run_ok(std::string("xboard\nnew\nlevel 0 0:03 0\nsd 8\npost\nsetboard ") + LONG_SEARCH_FEN +
+                               "\ntime " + clock + "\notim 100\ngo\n");
         EXPECT_TRUE(std::regex_search(run.out, std::regex(R"(\nmove [a-h][1-8][a-h][1-8]\n)"))) << run.out;
-        const std::vector<int> times = thinking_times(run.out);
-        ASSERT_FALSE(times.empty()) << run.out;
-        for (int t : times) EXPECT_LE(t, 15) << "centiseconds of search, clock " << clock << "\n" << run.out;
+        const std::vector<ThinkingLine> lines = thinking_lines(run.out);
+        ASSERT_FALSE(lines.empty()) << run.out;
+        int last_depth = 0;
+        for (const ThinkingLine& line : lines) last_depth = std::max(last_depth, line.depth);
+        for (const ThinkingLine& line : lines) {
+            if (line.depth < last_depth) {
+                EXPECT_LE(1.5 * line.time_cs, 10 + 1.5) << "clock " << clock << "\n" << run.out;
+            }
+        }
     }
 }
 
