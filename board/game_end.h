@@ -14,6 +14,16 @@ constexpr int STALEMATE = 4;
 constexpr int CHECKMATE = 5;
 constexpr int ANNOUNCE_CHECK = 6;
 
+// The verdict on game_position and the game record, and the words that announce it
+// in the current mode: at the console "Check!\n" when the side to move is in check,
+// then the message of the result; nothing is printed, so that the words can go out
+// in one write with the move that led to the position.
+struct GameEndVerdict {
+    int result;       // a GameEndResult (never ANNOUNCE_CHECK)
+    char text[96];
+};
+GameEndVerdict judge_game_end();
+// judge_game_end, with its words printed.
 int check_game_end();
 // Whether m, whose undo record is given, was a capture (en passant included), a
 // promotion or a pawn move; `after` is the position it led to. No position before

@@ -255,31 +255,44 @@ Move castling_word(const char* t, const Position& pos) {
 
 }  // namespace
 
-void print_move_coordinates(Move m, bool pad, FILE* out) {
-    if (m == NO_MOVE) return;
-    const int from = m & 63, to = (m >> 6) & 63;
-    if (move_is_castling(m)) {
-        if (to > from) fputs(pad ? "O-O  " : "O-O", out);
-        else fputs(pad ? "O-O-O " : "O-O-O", out);
-        return;
+char* format_move_coordinates(char* out, Move m, bool pad) {
+    char* o = out;
+    if (m != NO_MOVE && move_is_castling(m)) {
+        const char* word = move_to(m) > move_from(m) ? (pad ? "O-O  " : "O-O") : (pad ? "O-O-O " : "O-O-O");
+        strcpy(o, word);
+        o += strlen(word);
+    } else if (m != NO_MOVE) {
+        o = format_move_uci(o, m);
+        if (pad) *o++ = ' ';
     }
-    char text[8];
-    int n = 0;
-    text[n++] = file_letter(from);
-    text[n++] = rank_digit(from);
-    text[n++] = file_letter(to);
-    text[n++] = rank_digit(to);
-    if (PROMOTION_LETTER[(m >> 12) & 7]) text[n++] = PROMOTION_LETTER[(m >> 12) & 7];
-    if (pad) text[n++] = ' ';
-    text[n] = '\0';
+    *o = '\0';
+    return o;
+}
+
+char* format_move_uci(char* out, Move m) {
+    char* o = out;
+    if (m != NO_MOVE) {
+        const int from = move_from(m), to = move_to(m);
+        *o++ = file_letter(from);
+        *o++ = rank_digit(from);
+        *o++ = file_letter(to);
+        *o++ = rank_digit(to);
+        if (const char p = PROMOTION_LETTER[move_promotion(m)]) *o++ = p;
+    }
+    *o = '\0';
+    return o;
+}
+
+void print_move_coordinates(Move m, bool pad, FILE* out) {
+    char text[MOVE_TEXT_MAX];
+    format_move_coordinates(text, m, pad);
     fputs(text, out);
 }
 
 void print_move_uci(Move m, FILE* out) {
-    if (m == NO_MOVE) return;
-    const int from = move_from(m), to = move_to(m);
-    fprintf(out, "%c%c%c%c", file_letter(from), rank_digit(from), file_letter(to), rank_digit(to));
-    if (const char p = PROMOTION_LETTER[move_promotion(m)]) fputc(p, out);
+    char text[MOVE_TEXT_MAX];
+    format_move_uci(text, m);
+    fputs(text, out);
 }
 
 char* format_move_san(char* out, Move m, Position& pos) {

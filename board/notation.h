@@ -17,6 +17,11 @@ void print_move_coordinates(Move m, bool pad, FILE* out);
 // A move as a UCI interface and the book file read it: coordinates, castling as the
 // king's move.
 void print_move_uci(Move m, FILE* out);
+// The same texts written into a buffer of MOVE_TEXT_MAX characters, for a line that
+// goes out in one piece; both return the terminator. NO_MOVE gives "".
+constexpr int MOVE_TEXT_MAX = 8;
+char* format_move_coordinates(char* out, Move m, bool pad);
+char* format_move_uci(char* out, Move m);
 // Writes the SAN text of m (the position is before the move); returns the terminator.
 char* format_move_san(char* out, Move m, Position& pos);
 Move parse_move(const char* text, Position& pos, bool verbose);

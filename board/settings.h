@@ -38,5 +38,8 @@ extern int tablebases_enabled;
 extern int post_thinking;
 extern int strict_san_input;
 
+// Under an xboard interface: protocol mode that is not UCI.
+inline bool xboard_mode() { return protocol_mode && !uci_mode; }
+
 // Longest text a text setting holds (one more byte for the terminator).
 constexpr int SETTING_TEXT_MAX = 259;

@@ -52,6 +52,12 @@ void prompt_at_console() {
     if (!protocol_mode) print_prompt();
 }
 
+// The verdict after a search. A move that the search played under xboard went out
+// in one write with its verdict, so it is not announced a second time.
+int game_end_after_search(int ply_before) {
+    return xboard_mode() && game_ply != ply_before ? judge_game_end().result : check_game_end();
+}
+
 }  // namespace
 
 // At the console a mate or stalemate ends the game the computer was playing after
@@ -83,7 +89,7 @@ void run_command_loop() {
                 console_game_move = false;
                 searched = true;
                 if (game_ply != ply_before && input_code == INPUT_NONE) {
-                    end_console_game_when_over(check_game_end());
+                    end_console_game_when_over(game_end_after_search(ply_before));
                     code = COMMAND_DONE;
                 } else if (input_code == INPUT_STOP) {
                     interpret_command("FORCE");
@@ -97,7 +103,7 @@ void run_command_loop() {
                 automove_active = 1;
                 think();
                 automove_active = 0;
-                if (check_game_end() > GAME_CONTINUES || --automove_count <= 0) code = COMMAND_DONE;
+                if (game_end_after_search(ply_before) > GAME_CONTINUES || --automove_count <= 0) code = COMMAND_DONE;
                 if (code != COMMAND_AUTO_PLAY) prompt_at_console();
                 break;
             case COMMAND_USER_MOVED:

@@ -30,14 +30,30 @@
 
 namespace {
 
-// UCI interfaces read castling only as the king's move in coordinates.
-void print_reported_move(Move m, bool pad) {
+// The line that names the engine's move to an interface, ended by `tail`: "move "
+// under xboard, "bestmove " under UCI (whose interfaces read castling only as the
+// king's move in coordinates), the move alone at the console.
+void format_move_line(char* out, size_t size, Move m, bool pad, const char* tail) {
+    char move[MOVE_TEXT_MAX];
     if (uci_mode) {
-        print_move_uci(m, stdout);
-        if (pad) putchar(' ');
+        char* o = format_move_uci(move, m);
+        if (pad) *o++ = ' ';
+        *o = '\0';
     } else {
-        print_move_coordinates(m, pad, stdout);
+        format_move_coordinates(move, m, pad);
     }
+    snprintf(out, size, "%s%s%s", uci_mode ? "bestmove " : protocol_mode ? "move " : "", move, tail);
+}
+
+// Plays m on the game record and writes its line. Under xboard the line goes out in
+// one write with the verdict on the position the move leads to (a claim, a mate):
+// xboard then reads the claim with the move, before the opponent can answer it, and
+// judges it on the position it was made for.
+void play_and_report(Move m, const char* line) {
+    play_on_game_record(m);
+    char out[256];
+    snprintf(out, sizeof out, "%s%s", line, xboard_mode() ? judge_game_end().text : "");
+    fwrite(out, 1, strlen(out), stdout);
 }
 
 }  // namespace
@@ -186,11 +202,11 @@ Move think() {
         Move m = probe_opening_book(p, &percent);
         if (m != NO_MOVE) m = complete_special_flag(m);
         if (m != NO_MOVE && is_legal_move(p, m)) {
-            if (uci_mode) printf("bestmove ");
-            else if (protocol_mode) printf("move ");
-            print_reported_move(m, true);
-            printf("  <Book %d%%>\n", percent);
-            if (protocol_mode || automove_active) play_on_game_record(m);
+            char tail[32], line[64];
+            snprintf(tail, sizeof tail, "  <Book %d%%>\n", percent);
+            format_move_line(line, sizeof line, m, true, tail);
+            if (protocol_mode || automove_active) play_and_report(m, line);
+            else fputs(line, stdout);
             return m;
         }
     }
@@ -266,17 +282,12 @@ Move think() {
 
     // 16. Report and play: never from a pondering or analysing search.
     if (result != NO_MOVE && !pondering && !analyse_mode) {
+        char line[32] = "";   // at the console the statistics name the move
+        if (protocol_mode) format_move_line(line, sizeof line, result, false, "\n");
         if (uci_mode) {
-            printf("bestmove ");
-            print_reported_move(result, false);
-            printf("\n");
+            fputs(line, stdout);
         } else if ((automove_active || protocol_mode) && !resigned && input_code != INPUT_STOP) {
-            if (protocol_mode) {
-                printf("move ");
-                print_move_coordinates(result, false, stdout);
-                printf("\n");
-            }
-            play_on_game_record(result);
+            play_and_report(result, line);
             if (input_code == INPUT_MOVE_NOW) input_code = INPUT_NONE;
         }
     }

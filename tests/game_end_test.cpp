@@ -51,14 +51,17 @@ class GameEndTest : public ::testing::Test {
     void SetUp() override {
         ensure_tables_initialised();
         saved_protocol_ = protocol_mode;
-        protocol_mode = 0;
+        saved_uci_ = uci_mode;
+        protocol_mode = uci_mode = 0;
         set_initial_position(game_position);
     }
     void TearDown() override {
         protocol_mode = saved_protocol_;
+        uci_mode = saved_uci_;
         set_initial_position(game_position);
     }
     int saved_protocol_ = 0;
+    int saved_uci_ = 0;
 };
 
 TEST_F(GameEndTest, ResultsInConsoleAndProtocolWords) {
@@ -150,44 +153,65 @@ TEST_F(GameEndTest, RepetitionFromASetUpPosition) {
     EXPECT_EQ(check().result, DRAW_REPETITION);
 }
 
-TEST_F(GameEndTest, PossibleEnPassantCaptureMakesPositionsDifferentUnderAnInterface) {
-    // The first position of each sequence after its double push has an en-passant
-    // square; the knights or kings then bring the same board back twice.
+TEST_F(GameEndTest, EnPassantSquareOfARepetitionClaimByMode) {
+    // Each sequence brings one board back for the third time, the first of them
+    // right after a double push or in the set-up position. At the console the square
+    // plays no part. Under xboard the claim holds only where xboard finds the
+    // repetition too: it counts the square of a set-up position as the FEN gives it,
+    // and after a double push whenever an enemy pawn stands beside the pushed pawn,
+    // whether it may capture or not. A UCI interface reads no claims; there the
+    // square counts when a capture is possible.
     const char* const START = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -";
-    const char* const CAPTURE_AFTER_D4 =
-        "g1f3 e7e5 f3g5 d8g5 e2e3 e5e4 d2d4 g8f6 b1c3 f6g8 c3b1 g8f6 b1c3 f6g8 c3b1";
-    const char* const NO_CAPTURE_AFTER_D4 = "d2d4 g8f6 b1c3 f6g8 c3b1 g8f6 b1c3 f6g8 c3b1";
+    const std::string CAPTURE_AFTER_D4 = "g1f3 e7e5 f3g5 d8g5 e2e3 e5e4 d2d4 g8f6 b1c3 f6g8 c3b1 g8f6 b1c3 f6g8 c3b1";
+    const std::string KNIGHT_CYCLE = " f2h3 g1h1 h3f2 h1g1 f2h3 g1h1 h3f2 h1g1";
+    const std::string KINGS_AFTER_D4 = "d2d4 h4h5 e1f1 h5h4 f1e1 h4h5 e1f1 h5h4 f1e1";
+    const std::string KINGS_AFTER_PUSH = " e8d7 e1f1 d7e8 f1e1 e8d7 e1f1 d7e8 f1e1";
+    const int R = DRAW_REPETITION, C = GAME_CONTINUES;
     const struct {
+        const char* what;
         const char* fen;
         std::string moves;
-        int protocol;
-        int result;
+        int console, xboard, uci;
     } cases[] = {
-        // e4xd3 was possible after d2d4 and is not after either c3b1: two occurrences.
-        {START, CAPTURE_AFTER_D4, 1, GAME_CONTINUES},
-        {START, std::string(CAPTURE_AFTER_D4) + " g8f6 b1c3 f6g8 c3b1", 1, DRAW_REPETITION},
-        // The console's advisory claim ignores the square.
-        {START, CAPTURE_AFTER_D4, 0, DRAW_REPETITION},
-        // No black pawn can take on d3: the square changes no move.
-        {START, NO_CAPTURE_AFTER_D4, 1, DRAW_REPETITION},
-        // e4xd3 would open the fourth rank from the rook to the black king.
-        {"8/8/8/8/R3p2k/8/3P4/4K3 w - -", "d2d4 h4h5 e1f1 h5h4 f1e1 h4h5 e1f1 h5h4 f1e1", 1, DRAW_REPETITION},
-        {"8/8/8/8/4p2k/8/3P4/R3K3 w - -", "d2d4 h4h5 e1f1 h5h4 f1e1 h4h5 e1f1 h5h4 f1e1", 1, GAME_CONTINUES},
+        {"e4xd3 possible after d2d4 only", START, CAPTURE_AFTER_D4, R, C, C},
+        {"a cycle later", START, CAPTURE_AFTER_D4 + " g8f6 b1c3 f6g8 c3b1", R, R, R},
+        {"no black pawn beside d4", START, "d2d4 g8f6 b1c3 f6g8 c3b1 g8f6 b1c3 f6g8 c3b1", R, R, R},
+        {"e4xd3 would open the rook's rank to the king", "8/8/8/8/R3p2k/8/3P4/4K3 w - -", KINGS_AFTER_D4, R, C, R},
+        {"the pinned pawn a cycle later", "8/8/8/8/R3p2k/8/3P4/4K3 w - -", KINGS_AFTER_D4 + " h4h5 e1f1 h5h4 f1e1", R,
+         R, R},
+        {"e4xd3 legal", "8/8/8/8/4p2k/8/3P4/R3K3 w - -", KINGS_AFTER_D4, R, C, C},
+        {"black's double push beside a pinned pawn", "4r2k/3p4/8/4P3/8/8/8/4K3 b - -",
+         "d7d5 e1d1 h8g8 d1e1 g8h8 e1d1 h8g8 d1e1 g8h8", R, C, R},
+        {"a pawn of the pusher's own beside", "4k3/8/8/8/2P5/8/3P4/4K3 w - -", "d2d4" + KINGS_AFTER_PUSH, R, R, R},
+        {"h4 and a3 are no neighbours", "4k3/8/8/8/8/p7/7P/4K3 w - -", "h2h4" + KINGS_AFTER_PUSH, R, R, R},
+        {"a4 and h5 are no neighbours", "4k3/8/8/7p/8/8/P7/4K3 w - -", "a2a4" + KINGS_AFTER_PUSH, R, R, R},
+        {"the set-up position's square, no capture", "6rk/8/b7/2p5/P7/8/5nPP/6K1 b - a3", KNIGHT_CYCLE.substr(1), R,
+         C, R},
+        {"the set-up position a cycle later", "6rk/8/b7/2p5/P7/8/5nPP/6K1 b - a3",
+         KNIGHT_CYCLE.substr(1) + " f2h3 g1h1 h3f2 h1g1", R, R, R},
+        {"a2a4 beside a pinned pawn", "1k4r1/8/b7/8/1p6/8/P4nPP/1R4K1 w - -", "a2a4" + KNIGHT_CYCLE, R, C, R},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.moves);
-        protocol_mode = 0;
-        start_from(c.fen);
-        for (size_t at = 0; at < c.moves.size();) {
-            const size_t end = std::min(c.moves.find(' ', at), c.moves.size());
-            play(c.moves.substr(at, end - at).c_str());
-            at = end + 1;
+        const struct {
+            const char* name;
+            int protocol, uci, result;
+        } modes[] = {{"console", 0, 0, c.console}, {"xboard", 1, 0, c.xboard}, {"uci", 1, 1, c.uci}};
+        for (const auto& mode : modes) {
+            SCOPED_TRACE(std::string(c.what) + ", " + mode.name + ": " + c.moves);
+            protocol_mode = uci_mode = 0;
+            start_from(c.fen);
+            for (size_t at = 0; at < c.moves.size();) {
+                const size_t end = std::min(c.moves.find(' ', at), c.moves.size());
+                play(c.moves.substr(at, end - at).c_str());
+                at = end + 1;
+            }
+            protocol_mode = mode.protocol;
+            uci_mode = mode.uci;
+            Ending e = check();
+            EXPECT_EQ(e.result, mode.result);
+            const char* claim = mode.protocol ? "1/2-1/2 {Draw by Repetition}\n" : "You May Claim Draw by Repetition!\n";
+            EXPECT_EQ(e.out, mode.result == DRAW_REPETITION ? claim : "");
         }
-        protocol_mode = c.protocol;
-        Ending e = check();
-        EXPECT_EQ(e.result, c.result);
-        const char* claim = c.protocol ? "1/2-1/2 {Draw by Repetition}\n" : "You May Claim Draw by Repetition!\n";
-        EXPECT_EQ(e.out, c.result == DRAW_REPETITION ? claim : "");
     }
 }
 

@@ -2,18 +2,23 @@
 // under the real xboard into a chosen line (a repetition, a position where castling
 // rights matter):
 //
-//   cycling_opponent [--resign-after N] MOVE [MOVE ...]
+//   cycling_opponent [--resign-after N] [--pause-ms N] MOVE [MOVE ...]
 //
 // Each time it is to move it sends the next move of the cycle, starting over after
 // the last; with --resign-after it resigns instead of playing its (N+1)-th move, so
-// that a game ends after a known number of moves. It never looks at the board: the
-// line it drives must keep its moves legal.
+// that a game ends after a known number of moves. Without --pause-ms it answers at
+// once; with it, it waits that long before each move, as an opponent that thinks
+// does, so that xboard has read whatever the other engine wrote after its own move
+// before the answer comes. It never looks at the board: the line it drives must
+// keep its moves legal.
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -36,13 +41,15 @@ int main(int argc, char** argv) {
     // xboard interrupts an engine before its moves unless told not to; be safe either way.
     std::signal(SIGINT, SIG_IGN);
     long resign_after = -1;
+    long pause_ms = 0;
     std::vector<std::string> cycle;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--resign-after") == 0 && i + 1 < argc) resign_after = std::atol(argv[++i]);
+        else if (std::strcmp(argv[i], "--pause-ms") == 0 && i + 1 < argc) pause_ms = std::atol(argv[++i]);
         else cycle.push_back(argv[i]);
     }
     if (cycle.empty()) {
-        std::cerr << "usage: cycling_opponent [--resign-after N] MOVE [MOVE ...]\n";
+        std::cerr << "usage: cycling_opponent [--resign-after N] [--pause-ms N] MOVE [MOVE ...]\n";
         return 2;
     }
 
@@ -54,6 +61,7 @@ int main(int argc, char** argv) {
             forced = true;
             return;
         }
+        if (pause_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(pause_ms));
         say("move " + cycle[static_cast<size_t>(played) % cycle.size()]);
         ++played;
     };

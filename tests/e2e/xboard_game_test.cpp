@@ -2,6 +2,7 @@
 // under xboard and UCI.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,52 @@ TEST(XboardGame, QuitDuringASearchEndsTheProgram) {
     EXPECT_EQ(fen_lines(session.output()), std::vector<std::string>{LONG_SEARCH_FEN}) << "nothing was played";
     session.close_input();
     EXPECT_EQ(session.wait_exit(), 0);
+}
+
+// The texts of the engine's writes to standard output, as strace shows them
+// (newlines as \\n), one a line; "" when strace cannot trace a program here.
+std::string traced_writes(const std::string& input, const TempFolder& folder, const std::string& args) {
+    if (std::system("strace -qq -o /dev/null true > /dev/null 2>&1") != 0) return "";
+    write_file(folder.path("input.txt"), input);
+    const std::string command = "cd " + folder.dir() + " && strace -qq -f -s 1000 -e trace=write -o writes.txt " +
+                                engine_binary() + " " + args + " < input.txt > output.txt 2> /dev/null";
+    if (std::system(command.c_str()) != 0) return "";
+    return read_file(folder.path("writes.txt"));
+}
+
+TEST(XboardGame, TheEnginesMoveAndTheResultItBringsGoOutInOneWrite) {
+    // An interface that reads the move alone passes it on to the opponent, and an
+    // answer may come before the claim: it then judges the claim on the position
+    // after the answer. Each move here ends the game; the record holds no earlier
+    // claim.
+    const std::string book = "rnbqkb1r/pppppppp/5n2/8/8/8/PPPPPPPP/RNBQKBNR b KQkq -\nf6g8{10}\n#END#\n";
+    const struct {
+        const char* what;
+        std::string input;
+        const char* written;   // one write, the newlines as strace shows them
+        const char* result;
+    } cases[] = {
+        {"a searched move that mates", "xboard\nprotover 2\nsetboard 6k1/5ppp/8/8/8/8/8/3R2K1 w - - 0 1\ngo\n",
+         "move d1d8\\n1-0 {White Mates}\\n", "1-0 {White Mates}"},
+        {"automatic play", "xboard\nprotover 2\nsetboard 6k1/5ppp/8/8/8/8/8/3R2K1 w - - 0 1\nforce\nauto 3\n",
+         "move d1d8\\n1-0 {White Mates}\\n", "1-0 {White Mates}"},
+        // The checks leave the engine's king one move each time.
+        {"a forced move that repeats",
+         "xboard\nprotover 2\nsetboard 6rk/8/b7/2p5/P7/8/5nPP/6K1 b - - 0 1\nforce\nf2h3\ng1h1\nh3f2\nh1g1\nf2h3\ng1h1\n"
+         "h3f2\ngo\n",
+         "move h1g1\\n1/2-1/2 {Draw by Repetition}\\n", "1/2-1/2"},
+        {"a book move that repeats",
+         "xboard\nprotover 2\nnew\nforce\ng1f3\ng8f6\nf3g1\nf6g8\ng1f3\ng8f6\nf3g1\ngo\n",
+         "move f6g8   <Book 100%>\\n1/2-1/2 {Draw by Repetition}\\n", "1/2-1/2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder({{"cycle.dat", book}});
+        const std::string writes = traced_writes(c.input, folder, "book=cycle.dat");
+        if (writes.empty()) GTEST_SKIP() << "needs strace";
+        EXPECT_NE(writes.find(std::string("write(1, \"") + c.written + "\""), std::string::npos) << writes;
+        EXPECT_EQ(count_of(read_file(folder.path("output.txt")), c.result), 1u) << writes;
+    }
 }
 
 }  // namespace

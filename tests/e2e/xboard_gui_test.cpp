@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -50,20 +51,29 @@ int run_program(const std::vector<std::string>& args, const std::string& dir, co
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// One game of the engine (white in xboard's first game, whoever is to move) against
-// the cycling opponent, from `fen`, at 40 moves in 20 seconds.
-GuiGame play_under_xboard(const std::string& fen, const std::string& opponent_args) {
+// The engine's seat in xboard's first game: its first program plays white, its
+// second black, whoever is to move.
+enum Seat { ENGINE_WHITE, ENGINE_BLACK };
+
+// One game of the engine against the cycling opponent at 40 moves in 20 seconds,
+// from `start`: a FEN, or a PGN game (it begins with a tag) that xboard loads and
+// plays on from its last move.
+GuiGame play_under_xboard(const std::string& start, const std::string& opponent_args, Seat seat = ENGINE_WHITE) {
     GuiGame game;
     const std::string dir = make_temp_dir();
-    write_file(dir + "/start.fen", fen + "\n");
+    const bool loaded_game = start.rfind("[", 0) == 0;
+    const std::string start_file = dir + (loaded_game ? "/start.pgn" : "/start.fen");
+    write_file(start_file, start + "\n");
+    const std::string opponent = std::string(CYCLING_OPPONENT) + " " + opponent_args;
     const std::vector<std::string> args = {
         "timeout", "-k", "10", "240", "xvfb-run", "-a", "-s", "-screen 0 1024x768x24", XBOARD, "-noGUI",
         "-xexit", "-xponder", "-autoCallFlag", "true", "-testLegality", "true", "-testClaims", "true",
-        "-saveSettingsOnExit", "false", "-fcp", engine_binary(), "-fd", dir, "-firstIsUCI", "false",
-        "-scp", std::string(CYCLING_OPPONENT) + " " + opponent_args, "-sd", dir, "-secondIsUCI", "false",
-        "-matchGames", "1", "-tc", "0:20", "-mps", "40", "-saveGameFile", dir + "/games.pgn",
-        "-debugMode", "true", "-nameOfDebugFile", dir + "/debug.log", "-engineDebugOutput", "1",
-        "-loadPositionFile", dir + "/start.fen", "-loadPositionIndex", "1",
+        "-saveSettingsOnExit", "false", "-fcp", seat == ENGINE_WHITE ? engine_binary() : opponent, "-fd", dir,
+        "-firstIsUCI", "false", "-scp", seat == ENGINE_WHITE ? opponent : engine_binary(), "-sd", dir,
+        "-secondIsUCI", "false", "-matchGames", "1", "-tc", "0:20", "-mps", "40", "-saveGameFile",
+        dir + "/games.pgn", "-debugMode", "true", "-nameOfDebugFile", dir + "/debug.log", "-engineDebugOutput", "1",
+        loaded_game ? "-loadGameFile" : "-loadPositionFile", start_file,
+        loaded_game ? "-loadGameIndex" : "-loadPositionIndex", "1",
     };
     // Two servers started at the same moment may pick the same display number; the
     // loser fails at once and tries again.
@@ -157,6 +167,61 @@ TEST_F(XboardGui, SetUpPositionsReachTheEngineWithTheirCastlingRightsAndEnPassan
             const std::string text = movetext(game.pgn);
             EXPECT_NE(text.find(std::string(c.last_moves) + " " + c.result), std::string::npos) << text << "\n" << context;
         }
+    }
+}
+
+// A claim that xboard finds false loses the game. The engine claims a repetition
+// only where xboard finds it too, and a claim that follows the engine's move reaches
+// xboard with that move, before the opponent's answer can change the position.
+TEST_F(XboardGui, DrawClaimsHoldWhereXboardJudgesThem) {
+    // White's rook walks a7 ... f1 rank by rank, then its king a2 ... e3, while
+    // Black's king goes between g8 and h8: 99 plies without capture or pawn move.
+    std::string quiet_plies;
+    const char* const rook_path[] = {"e7", "d7", "c7", "b7", "a7", "a6", "b6", "c6", "d6", "e6", "f6", "f5", "e5", "d5",
+                                     "c5", "b5", "a5", "a4", "b4", "c4", "d4", "e4", "f4", "f3", "e3", "d3", "c3", "b3",
+                                     "a3", "a2", "b2", "c2", "d2", "e2", "f2", "f1", "e1", "d1", "c1", "b1"};
+    const char* const king_path[] = {"a2", "a3", "a4", "a5", "a6", "a7", "b6", "c5", "d4", "e3"};
+    std::vector<std::string> white;
+    for (const char* s : rook_path) white.push_back(std::string("R") + s);
+    for (const char* s : king_path) white.push_back(std::string("K") + s);
+    ASSERT_EQ(white.size(), 50u);
+    for (size_t i = 0; i < white.size(); ++i) {
+        quiet_plies += std::to_string(i + 1) + ". " + white[i] + " ";
+        if (i + 1 < white.size()) quiet_plies += i % 2 ? "Kh8 " : "Kg8 ";
+    }
+
+    const struct {
+        const char* what;
+        std::string start;        // a FEN, or a PGN game xboard plays on from
+        const char* opponent;     // cycling_opponent's arguments
+        Seat seat;
+        const char* ending;       // xboard's reason and the result
+        const char* last_moves;   // how the movetext ends, without comments (a regular expression)
+    } cases[] = {
+        // No pawn can take on a3, but xboard counts the FEN's square: the position
+        // after 5. Kg1 has stood on the board twice, not three times. The opponent
+        // answers after a pause, so that a claim written after the move reaches
+        // xboard before the answer. The checks force the engine's king moves.
+        {"the set-up position's square", "6rk/8/b7/2p5/P7/8/5nPP/6K1 b - a3 0 1", "--pause-ms 300 f2h3 h3f2",
+         ENGINE_WHITE, "{Draw by Repetition} 1/2-1/2", R"(5\. Kg1 Nh3\+ 1/2-1/2)"},
+        // The b4 pawn beside a4 is pinned; xboard records the square all the same.
+        {"a double push beside a pinned pawn", "[FEN \"1k4r1/8/b7/8/1p6/8/P4nPP/1R4K1 w - - 0 1\"]\n\n1. a4 *",
+         "--pause-ms 300 f2h3 h3f2", ENGINE_WHITE, "{Draw by Repetition} 1/2-1/2", R"(5\. Kg1 Nh3\+ 1/2-1/2)"},
+        // The engine's 100th quiet ply gives the claim; the opponent answers with a
+        // pawn move at once, and xboard must read the claim before that answer.
+        {"the fifty moves", "[FEN \"7k/5R2/8/8/8/8/7P/K7 w - - 0 1\"]\n\n" + quiet_plies + "*", "h2h3", ENGINE_BLACK,
+         "{Draw by Fifty Move Rule} 1/2-1/2", R"(50\. Ke3 K[a-h][1-8] 1/2-1/2)"},
+    };
+    for (const auto& c : cases) {
+        const GuiGame game = play_under_xboard(c.start, c.opponent, c.seat);
+        const std::string context = std::string(c.what) + "\n--- xboard:\n" + game.xboard_out + "\n--- pgn:\n" +
+                                    game.pgn + "\n--- debug log:\n" + game.debug_log;
+        ASSERT_EQ(game.exit_code, 0) << context;
+        EXPECT_NE(game.pgn.find("[Result \"1/2-1/2\"]"), std::string::npos) << context;
+        EXPECT_NE(game.pgn.find(c.ending), std::string::npos) << context;
+        EXPECT_EQ(game.pgn.find("False"), std::string::npos) << context;
+        const std::string text = movetext(game.pgn);
+        EXPECT_TRUE(std::regex_search(text, std::regex(c.last_moves))) << text << "\n" << context;
     }
 }
 
