@@ -275,11 +275,23 @@ void print_move_coordinates(Move m, bool pad, FILE* out) {
     fputs(text, out);
 }
 
+char* format_move_uci(char* out, Move m) {
+    int n = 0;
+    if (m != NO_MOVE) {
+        const int from = move_from(m), to = move_to(m);
+        out[n++] = file_letter(from);
+        out[n++] = rank_digit(from);
+        out[n++] = file_letter(to);
+        out[n++] = rank_digit(to);
+        if (const char p = PROMOTION_LETTER[move_promotion(m)]) out[n++] = p;
+    }
+    out[n] = '\0';
+    return out;
+}
+
 void print_move_uci(Move m, FILE* out) {
-    if (m == NO_MOVE) return;
-    const int from = move_from(m), to = move_to(m);
-    fprintf(out, "%c%c%c%c", file_letter(from), rank_digit(from), file_letter(to), rank_digit(to));
-    if (const char p = PROMOTION_LETTER[move_promotion(m)]) fputc(p, out);
+    char text[8];
+    fputs(format_move_uci(text, m), out);
 }
 
 char* format_move_san(char* out, Move m, Position& pos) {

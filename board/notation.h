@@ -17,6 +17,8 @@ void print_move_coordinates(Move m, bool pad, FILE* out);
 // A move as a UCI interface and the book file read it: coordinates, castling as the
 // king's move.
 void print_move_uci(Move m, FILE* out);
+// The same text into out (at least 6 bytes); returns out. Empty for NO_MOVE.
+char* format_move_uci(char* out, Move m);
 // Writes the SAN text of m (the position is before the move); returns the terminator.
 char* format_move_san(char* out, Move m, Position& pos);
 Move parse_move(const char* text, Position& pos, bool verbose);
