@@ -1,7 +1,9 @@
 // The command line of make_tablebases.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -15,6 +17,13 @@ const char* const USAGE =
     "make_tablebases: usage: make_tablebases [--compressed] [--block-bits N] [--results] DIR [CLASS ...]\n";
 
 class TablebaseMaker : public TablebaseFolderTest {};
+
+// The names in a folder, to show that a refused call wrote nothing.
+std::set<std::string> folder_names(const std::string& dir) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.insert(entry.path().filename().string());
+    return names;
+}
 
 TEST_F(TablebaseMaker, UnknownOptionsPrintTheUsageAndCreateNothing) {
     // An option it does not know is never taken for the folder to write into.
@@ -69,13 +78,6 @@ TEST_F(TablebaseMaker, EncodeNeedsItsTwoFileNames) {
         EXPECT_EQ(err, usage) << args.size();
         EXPECT_TRUE(std::filesystem::is_empty(dir_)) << args.size() << ": something was created";
     }
-}
-
-// The names in a folder, to show that a refused call wrote nothing.
-std::set<std::string> folder_names(const std::string& dir) {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.insert(entry.path().filename().string());
-    return names;
 }
 
 TEST_F(TablebaseMaker, EncodeRefusesAnOutputThatIsItsInputAndAnInputThatIsNoPlainTable) {
@@ -146,6 +148,40 @@ TEST_F(TablebaseMaker, EncodeRefusesAnOutputThatIsItsInputAndAnInputThatIsNoPlai
     EXPECT_EQ(run_tablebase_maker_in(dir_, {"--encode", "sub/krk.nbw", "out.emd"}, nullptr), 0);
     EXPECT_EQ(read_whole_file(path("out.emd")), read_whole_file(compressed));
     EXPECT_EQ(read_whole_file(path("krk.nbw")), table);
+}
+
+// A write that fails (a full disk; here a file-size limit) leaves the file that was
+// there as it was, and no part of the new one in the folder: neither under the
+// table's name nor under a temporary one.
+TEST_F(TablebaseMaker, AFailedWriteLeavesTheOldFileAndNoPartOfTheNewOne) {
+    namespace fs = std::filesystem;
+    const std::vector<uint8_t> old_file(2000, 0x55);
+    const struct {
+        std::vector<std::string> args;
+        const char* old_name;   // the file the call writes over, in out/
+        long long limit;
+    } cases[] = {
+        {{"out", "krk"}, "krk.nbw", 1000},
+        {{"--compressed", "out", "krk"}, "krk.nbw.emd", 1000},
+        {{"--encode", "krk.nbw", "out/krk.nbw.emd"}, "krk.nbw.emd", 1000},
+        // The tables fit; the results that follow them do not.
+        {{"--results", "out", "krk"}, "krk.results", 100000},
+    };
+    copy_whole_file(tablebase_plain_dir() + "/krk.nbw", path("krk.nbw"));
+    for (const auto& c : cases) {
+        const std::string what = c.args[0] + " " + c.old_name;
+        fs::remove_all(path("out"));
+        fs::create_directory(path("out"));
+        write_whole_file(dir_ + "/out/" + c.old_name, old_file);
+        std::string err;
+        EXPECT_EQ(run_tablebase_maker_in(dir_, c.args, &err, c.limit), 1) << what;
+        EXPECT_EQ(err, "make_tablebases: cannot write out/" + std::string(c.old_name) + ": " + strerror(EFBIG) + "\n")
+            << what;
+        EXPECT_TRUE(read_whole_file(dir_ + "/out/" + c.old_name) == old_file) << what << ": the old file changed";
+        std::set<std::string> left = folder_names(path("out"));
+        if (c.args[0] == "--results") left.erase("krk.nbb"), left.erase("krk.nbw");
+        EXPECT_EQ(left, std::set<std::string>{c.old_name}) << what << ": a partial file is left";
+    }
 }
 
 TEST_F(TablebaseMaker, EveryClassIsCheckedBeforeAnyTableIsMade) {
