@@ -58,15 +58,29 @@ TEST_F(TablebaseMaker, MissingOrEmptyFolderNamePrintsTheUsage) {
     }
 }
 
-TEST_F(TablebaseMaker, BlockBitsMustBeANumberInRange) {
-    for (const char* bits : {"4294967304", "-4294967288", "8x", "x", "", " 8", "0", "17", "-3"}) {
-        std::string err;
-        EXPECT_EQ(run_tablebase_maker_in(dir_, {"--compressed", "--block-bits", bits, "out", "knk"}, &err), 2) << bits;
-        EXPECT_EQ(err, std::string("make_tablebases: --block-bits takes a number 1..16, not '") + bits + "'\n");
-        EXPECT_TRUE(std::filesystem::is_empty(dir_)) << bits << ": something was created";
+// The engine reads compressed blocks of 8192 bytes alone and stops at start-up on
+// any other size: the maker makes no such table, plain or by --encode.
+TEST_F(TablebaseMaker, BlockBitsOtherThanThirteenAreRefused) {
+    copy_whole_file(tablebase_plain_dir() + "/knk.nbw", path("knk.nbw"));
+    const std::vector<std::vector<std::string>> calls = {{"--compressed", "out", "knk"},
+                                                         {"--encode", "knk.nbw", "out.emd"}};
+    for (const std::vector<std::string>& call : calls) {
+        for (const char* bits :
+             {"1", "10", "12", "14", "16", "4294967304", "-4294967288", "8x", "x", "", " 13", "0", "17", "-3"}) {
+            std::vector<std::string> args = {call[0], "--block-bits", bits};
+            args.insert(args.end(), call.begin() + 1, call.end());
+            std::string err;
+            EXPECT_EQ(run_tablebase_maker_in(dir_, args, &err), 2) << call[0] << " " << bits;
+            EXPECT_EQ(err, std::string("make_tablebases: --block-bits takes only 13 (blocks of 8192 bytes, the one "
+                                       "size the engine reads), not '") +
+                               bits + "'\n");
+            EXPECT_EQ(folder_names(dir_), std::set<std::string>{"knk.nbw"}) << bits << ": something was created";
+        }
     }
-    EXPECT_EQ(run_tablebase_maker_in(dir_, {"--compressed", "--block-bits", "16", "out", "knk"}, nullptr), 0);
-    EXPECT_TRUE(std::filesystem::exists(path("out/knk.nbw.emd")));
+    EXPECT_EQ(run_tablebase_maker_in(dir_, {"--compressed", "--block-bits", "13", "out", "knk"}, nullptr), 0);
+    EXPECT_EQ(read_whole_file(path("out/knk.nbw.emd")), read_whole_file(tablebase_compressed_dir() + "/knk.nbw.emd"));
+    EXPECT_EQ(run_tablebase_maker_in(dir_, {"--encode", "--block-bits", "13", "knk.nbw", "out.emd"}, nullptr), 0);
+    EXPECT_EQ(read_whole_file(path("out.emd")), read_whole_file(tablebase_compressed_dir() + "/knk.nbw.emd"));
 }
 
 TEST_F(TablebaseMaker, EncodeNeedsItsTwoFileNames) {

@@ -8,6 +8,7 @@
 // --results also writes name.results: one byte per raw position (side to move, then
 // the squares a1 = 0 of the white king, the black king and the men in name order,
 // 6 bits each), coded like the table entries, 127 for positions that cannot occur.
+// --block-bits takes 13 alone: the engine reads compressed blocks of 8192 bytes only.
 // Every table goes to disk whole or not at all (platform/file_writes).
 #include <algorithm>
 #include <cerrno>
@@ -20,12 +21,17 @@
 #include "board/leading_number.h"
 #include "platform/file_writes.h"
 #include "tablebases/class_table.h"
+#include "tablebases/decoder.h"
 #include "tablebases/index_tables.h"
 #include "tablebases/maker/encoder.h"
 #include "tablebases/maker/solver.h"
 #include "tablebases/registration.h"
 
 namespace {
+
+// The block size of the compressed tables that the engine reads, 2^13 bytes.
+constexpr int ENGINE_BLOCK_BITS = 13;
+static_assert(1 << ENGINE_BLOCK_BITS == TB_BLOCK_SIZE);
 
 const char* const DEFAULT_CLASSES[] = {"knk", "kbk", "krk", "kqk", "kpk"};
 
@@ -228,9 +234,12 @@ int main(int argc, char** argv) {
         else if (a == "--results") results = true;
         else if (a == "--encode") encode = true;
         else if (a == "--block-bits" && i + 1 < argc) {
+            // The engine stops at start-up on a table of any other block size.
             const char* text = argv[++i];
-            if (!read_whole_number(text, &options.block_bits) || options.block_bits < 1 || options.block_bits > 16)
-                return refuse(std::string("--block-bits takes a number 1..16, not '") + text + "'");
+            if (!read_whole_number(text, &options.block_bits) || options.block_bits != ENGINE_BLOCK_BITS)
+                return refuse(std::string("--block-bits takes only 13 (blocks of 8192 bytes, the one size the "
+                                          "engine reads), not '") +
+                              text + "'");
         }
         // An option it does not know (--help among them) would otherwise become the
         // name of the folder it creates.
