@@ -92,33 +92,26 @@ bool ask_settings(AnnotationSettings& s) {
 // Opens an output for appending unless the answer begins with "." (no file) or
 // names a file the run already holds open. False when the input ended before the
 // answer.
-bool ask_output(const char* prompt, const char* failure, std::initializer_list<OpenFile> open_files, FILE** out) {
+bool ask_output(const char* prompt, const char* failure, std::initializer_list<OpenFile> open_files, OutputFile& out) {
     char name[ANSWER_NAME_SIZE];
-    *out = nullptr;
+    out.file = nullptr;
     if (!ask_text(prompt, name, ANSWER_NAME_MAX)) return false;
-    *out = open_output_file(name, "a", failure, open_files);
+    open_output_file(out, name, "a", failure, open_files);
     return true;
 }
 
-// What one game adds to an output file, held until the game is finished and then
-// handed to the system whole, before the next game's first search: a run that
-// ends in the middle of a game, quit or ended from outside (a GUI that gives up
-// waiting, a closed terminal, a kill), leaves every finished game whole in the
-// file and nothing of the next. A null file is no output; nothing is kept for it.
-struct GameText {
-    FILE* file;
-    std::string text;
-};
-
-[[gnu::format(printf, 2, 3)]] void add_text(GameText& out, const char* format, ...) {
+// What one game adds to an output file is held in its record until the game is
+// finished and then handed to the system whole, before the next game's first
+// search: a run that ends in the middle of a game, quit or ended from outside (a
+// GUI that gives up waiting, a closed terminal, a kill), leaves every finished game
+// whole in the file and nothing of the next. Nothing is kept for no file.
+[[gnu::format(printf, 2, 3)]] void add_text(OutputFile& out, const char* format, ...) {
     if (!out.file) return;
     va_list args;
     va_start(args, format);
-    append_format_list(out.text, format, args);
+    append_format_list(out.record, format, args);
     va_end(args);
 }
-
-void write_held_text(GameText& out) { write_record(out.file, out.text); }
 
 const char* winner_text(int result) {
     return result == PGN_WHITE_WON ? "White  " : result == PGN_BLACK_WON ? "Black  " : "Drawn  ";
@@ -129,14 +122,14 @@ const char* result_text(int result) {
 }
 
 // Text to both standard output and the log.
-void report(GameText& log, const char* text) {
+void report(OutputFile& log, const char* text) {
     fputs(text, stdout);
     add_text(log, "%s", text);
 }
 
 // A tag line whose value has its quotes and backslashes escaped, so that the
 // reader gets back the value it read.
-void write_pgn_tag(GameText& pgn, const char* tag, const char* value) {
+void write_pgn_tag(OutputFile& pgn, const char* tag, const char* value) {
     add_text(pgn, "[%s \"", tag);
     for (; *value; ++value) add_text(pgn, *value == '"' || *value == '\\' ? "\\%c" : "%c", *value);
     add_text(pgn, "\"]\n");
@@ -145,13 +138,13 @@ void write_pgn_tag(GameText& pgn, const char* tag, const char* value) {
 // The player's name inside the header comment. A comment has no escape: a "}" of
 // the name would end it early and leave the rest of the name as stray movetext, so
 // it is written as ")".
-void write_player_comment(GameText& pgn, const char* player) {
+void write_player_comment(OutputFile& pgn, const char* player) {
     add_text(pgn, "Player \"");
     for (; *player; ++player) add_text(pgn, "%c", *player == '}' ? ')' : *player);
     add_text(pgn, "\"}\n");
 }
 
-void write_pgn_header(GameText& pgn, int game_number, const char* white, const char* black, int result,
+void write_pgn_header(OutputFile& pgn, int game_number, const char* white, const char* black, int result,
                       const AnnotationSettings& s) {
     char date[16];
     format_date_mmddyy(date);
@@ -173,7 +166,7 @@ void write_pgn_header(GameText& pgn, int game_number, const char* white, const c
 }
 
 // Counts what was written on the current PGN line and breaks it once it is long.
-void count_pgn_text(GameText& pgn, int& line_length, int added) {
+void count_pgn_text(OutputFile& pgn, int& line_length, int added) {
     line_length += added;
     if (line_length > LINE_WRAP) {
         add_text(pgn, "\n");
@@ -242,7 +235,7 @@ Move search_afresh() {
     return m;
 }
 
-void log_search(GameText& log, int score) {
+void log_search(OutputFile& log, int score) {
     add_text(log, "acd %d; acn %.0f; acs %.2f; ", iteration_depth, static_cast<double>(node_count),
              search_time_cs / 100.0);
     add_text(log, "ce %d\n", score);
@@ -252,7 +245,7 @@ void log_search(GameText& log, int score) {
 // leaves no reply is scored as the mate or stalemate it is; otherwise the engine
 // searches the reply, also when the book knows the position after the game move:
 // its answer would leave nothing to set against the engine's score.
-int value_of_played_move(GameText& log) {
+int value_of_played_move(OutputFile& log) {
     Position after = game_position;
     const int replies = static_cast<int>(perft(after, 1, 1));
     int value;
@@ -271,7 +264,7 @@ int value_of_played_move(GameText& log) {
 // False when the run was quit before the game was finished: a QUIT read during a
 // search ends the run there, and the search it cut short has no result to report.
 bool annotate_game(const Move* moves, int count, const char* white, const char* black, const AnnotationSettings& s,
-                   GameText& log, GameText& pgn) {
+                   OutputFile& log, OutputFile& pgn) {
     set_initial_position(game_position);
     int line_length = 0;
     for (int ply = 0; ply < count; ++ply) {
@@ -358,24 +351,24 @@ void annotate_pgn_file() {
     if (!file) return;
 
     AnnotationSettings s;
-    FILE* log = nullptr;
-    FILE* pgn = nullptr;
+    OutputFile log("Log File");
+    OutputFile pgn("Output File");
     bool answered = ask_settings(s) && ask_output("Output Log File ('.' for none) : ", "Can't Open Log File %s!\n",
-                                                  {{file, "Log File %s is the Input File!\n"}}, &log);
-    if (answered && log) {
-        GameText heading{log, {}};
-        add_text(heading, "Annotation by Osvarin Zozu 11 ZQ\n");
-        add_text(heading, "Time per Position = %d Second(s)\n", s.seconds);
-        write_held_text(heading);
+                                                  {{file, "Log File %s is the Input File!\n"}}, log);
+    if (answered) {
+        add_text(log, "Annotation by Osvarin Zozu 11 ZQ\n");
+        add_text(log, "Time per Position = %d Second(s)\n", s.seconds);
+        // A log that cannot take its heading ends the command before anything is run.
+        answered = write_record(log);
     }
     // Two streams appending to one file would interleave their blocks.
     answered = answered && ask_output("Output PGN File ('.' for none) : ", "Can't Open Output File %s!\n",
                                       {{file, "Output File %s is the Input File!\n"},
-                                       {log, "Output File %s is the Log File!\n"}},
-                                      &pgn);
+                                       {log.file, "Output File %s is the Log File!\n"}},
+                                      pgn);
     if (!answered) {
         fclose(file);
-        if (log) fclose(log);
+        close_output_file(log);
         return;
     }
 
@@ -389,9 +382,8 @@ void annotate_pgn_file() {
     char white[PGN_NAME_SIZE] = "";
     char black[PGN_NAME_SIZE] = "";
     int games = 0;
-    GameText game_log{log, {}};
-    GameText game_pgn{pgn, {}};
     bool quit = false;
+    bool failed = false;
     for (;;) {
         int result, count, elo;
         bool no_moves;
@@ -404,24 +396,29 @@ void annotate_pgn_file() {
         }
         ++games;
         printf("\nLoaded Game Number %d  :  %d Moves, Winner = %s\n", games, count, winner_text(result));
-        add_text(game_log, "\nLoaded Game Number %d  :  %d Moves\n", games, count);
-        write_pgn_header(game_pgn, games, white, black, result, s);
-        quit = !annotate_game(moves, count, white, black, s, game_log, game_pgn);
+        add_text(log, "\nLoaded Game Number %d  :  %d Moves\n", games, count);
+        write_pgn_header(pgn, games, white, black, result, s);
+        quit = !annotate_game(moves, count, white, black, s, log, pgn);
         free(moves);
         if (quit) break;
-        add_text(game_log, "\n----------------\nEnd Of Game\n----------------\n\n");
-        add_text(game_pgn, " %s\n\n", result_text(result));
-        write_held_text(game_log);
-        write_held_text(game_pgn);
+        add_text(log, "\n----------------\nEnd Of Game\n----------------\n\n");
+        add_text(pgn, " %s\n\n", result_text(result));
+        // A file that cannot take the game ends the run: the games after it would be
+        // searched for files that miss them.
+        if (!write_record(log) || !write_record(pgn)) {
+            failed = true;
+            break;
+        }
         if (feof(file)) break;
     }
 
     fclose(file);
-    if (log) fclose(log);
-    if (pgn) fclose(pgn);
+    if (!close_output_file(log)) failed = true;
+    if (!close_output_file(pgn)) failed = true;
     leave_console_searches(modes);
     restore_game_record(saved_game);
-    if (quit) return;
+    // A run that was quit, or whose files missed a game, is not reported as done.
+    if (quit || failed) return;
     printf("\nFile %s Studied\n", name);
     printf("Total Games Annotated : %d\n", games);
 }

@@ -12,7 +12,10 @@
 #include "board/notation.h"
 #include "board/position.h"
 #include "board/tables.h"
+#include "frontend/file_questions.h"
 #include "frontend/frontend_settings.h"
+#include "frontend/text_util.h"
+#include "platform/file_writes.h"
 #include "platform/platform.h"
 
 BookEntry* book_entries = nullptr;
@@ -244,29 +247,27 @@ void save_opening_book() {
     name[--n] = '\0';
     if (name[0] == '.') return;
 
-    FILE* out = fopen(name, "w");
-    if (!out) {
-        printf("Can't Open Output File %s!\n", name);
-        return;
-    }
+    // The book is written whole or not at all: a book that does not fit on the disk
+    // leaves the file that was there as it was.
+    std::string text;
+    char move[MOVE_TEXT_MAX];
     for (int i = 0; i < book_entry_count; ++i) {
         const BookEntry& e = book_entries[i];
-        fprintf(out, "%s\n", e.position_key);
+        append_format(text, "%s\n", e.position_key);
         for (int j = 0; j < e.move_count; ++j) {
-            if (j > 0) fputc(' ', out);
             // Castling goes out as the king's squares, which the reader takes back.
-            print_move_uci(e.moves[j], out);
-            fprintf(out, "{%d}", static_cast<int>(e.weights[j]));
+            format_move_uci(move, e.moves[j]);
+            append_format(text, j > 0 ? " %s{%d}" : "%s{%d}", move, static_cast<int>(e.weights[j]));
         }
-        fputc('\n', out);
+        text += '\n';
     }
-    fputs("#END#", out);
-    const bool failed = ferror(out) != 0;
-    if (fclose(out) != 0 || failed) {
-        printf("Could not write Output File %s!\n", name);
-        return;
+    text += "#END#";
+    int error = 0;
+    switch (replace_whole_file(name, text.data(), text.size(), &error)) {
+        case ReplaceResult::REPLACED: printf("Book Saved OK!\n"); break;
+        case ReplaceResult::NOT_CREATED: printf("Can't Open Output File %s!\n", name); break;
+        case ReplaceResult::NOT_WRITTEN: report_write_failure("Output File", name, error); break;
     }
-    printf("Book Saved OK!\n");
 }
 
 void free_opening_book() {

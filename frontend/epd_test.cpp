@@ -129,21 +129,21 @@ void run_epd_test(const char* file_name, int seconds) {
     FILE* file = open_file_to_read(name);
     if (!file) return;
 
-    FILE* log = nullptr;
-    FILE* missed = nullptr;
+    OutputFile log("Log File");
+    OutputFile missed("Missed Positions File");
     bool cancelled = false;
     if (asked) {
         char answer[ANSWER_NAME_SIZE];
         if (ask_text("Output Log File ('.' for none) : ", answer, ANSWER_NAME_MAX))
-            log = open_output_file(answer, "w", "Can't Open Output File %s!\n",
-                                   {{file, "Output File %s is the Input File!\n"}});
+            open_output_file(log, answer, "w", "Can't Open Output File %s!\n",
+                             {{file, "Output File %s is the Input File!\n"}});
         else
             cancelled = true;
         // Two streams writing one file from its start would overwrite each other.
         if (!cancelled && ask_text("Missed Positions File ('.' for none) : ", answer, ANSWER_NAME_MAX))
-            missed = open_output_file(answer, "w", "Can't Open Missed Positions File %s!\n",
-                                      {{file, "Missed Positions File %s is the Input File!\n"},
-                                       {log, "Missed Positions File %s is the Log File!\n"}});
+            open_output_file(missed, answer, "w", "Can't Open Missed Positions File %s!\n",
+                             {{file, "Missed Positions File %s is the Input File!\n"},
+                              {log.file, "Missed Positions File %s is the Log File!\n"}});
         else
             cancelled = true;
     }
@@ -151,8 +151,8 @@ void run_epd_test(const char* file_name, int seconds) {
         cancelled = true;
     if (cancelled) {
         fclose(file);
-        if (log) fclose(log);
-        if (missed) fclose(missed);
+        close_output_file(log);
+        close_output_file(missed);
         return;
     }
 
@@ -166,6 +166,7 @@ void run_epd_test(const char* file_name, int seconds) {
     free_hash_tables();
 
     int done = 0, correct = 0;
+    bool failed = false;
     long long solution_cs = 0;
     char line[EPD_LINE_MAX + 1];
     char position_text[EPD_TEXT_MAX + 1];
@@ -193,61 +194,65 @@ void run_epd_test(const char* file_name, int seconds) {
         // not judged, and the files keep the positions that were finished.
         if (quit_requested) break;
 
-        std::string log_line, missed_line;
-        if (log) {
-            append_format(log_line, "%s acd %d; acn %.0f; acs %.2f; bm ", position_text, iteration_depth,
+        if (log.file) {
+            append_format(log.record, "%s acd %d; acn %.0f; acs %.2f; bm ", position_text, iteration_depth,
                           static_cast<double>(node_count), search_time_cs / 100.0);
             for (int i = 0; i < EPD_MAX_BEST_MOVES && best_moves[i][0]; ++i)
-                append_format(log_line, i ? " %s" : "%s", best_moves[i]);
-            append_format(log_line, "; ce %d; id %s; pv %s", search_score, id, pv_text);
+                append_format(log.record, i ? " %s" : "%s", best_moves[i]);
+            append_format(log.record, "; ce %d; id %s; pv %s", search_score, id, pv_text);
         }
         if (check_epd_answers(m, best_moves)) {
             printf(" ** Correct **\n");
             printf("Time To Solution = %.2f sec\n", best_move_time / 100.0);
-            if (log) append_format(log_line, "; c0 \"Correct\"; c1 \"tts = %.2f\"", best_move_time / 100.0);
+            if (log.file) append_format(log.record, "; c0 \"Correct\"; c1 \"tts = %.2f\"", best_move_time / 100.0);
             ++correct;
             solution_cs += best_move_time;
         } else if (mate_found) {
             printf(" ** Alternative CM Found **\n");
             if (best_move_time < 1) printf("Time To Solution < 0.01 sec\n");
             else printf("Time To Solution = %.2f sec\n", best_move_time / 100.0);
-            if (log) append_format(log_line, "; c0 \"Alternative Mate\"; c1 \"tts = %.2f\"", best_move_time / 100.0);
+            if (log.file) append_format(log.record, "; c0 \"Alternative Mate\"; c1 \"tts = %.2f\"", best_move_time / 100.0);
             ++correct;
             solution_cs += best_move_time;
         } else {
             printf(" !! Incorrect !!\n");
-            if (log) append_format(log_line, "; c0 \"Incorrect\"");
+            if (log.file) append_format(log.record, "; c0 \"Incorrect\"");
             solution_cs += search_time_cs;
-            if (missed) append_format(missed_line, "%s\n", line);
+            if (missed.file) append_format(missed.record, "%s\n", line);
         }
-        if (log) append_format(log_line, "\n");
+        if (log.file) append_format(log.record, "\n");
         // The position's records are in the files before its count is shown and the
-        // next search starts.
-        write_record(log, log_line);
-        write_record(missed, missed_line);
+        // next search starts. A file that cannot take its record ends the run: the
+        // positions after it would be searched for files that miss them.
+        if (!write_record(log) || !write_record(missed)) {
+            failed = true;
+            break;
+        }
         ++done;
         printf("Correct So Far : %d/%d\n", correct, done);
     }
 
     fclose(file);
-    if (missed) fclose(missed);
-    // A run that was quit is not completed: it has no summary.
-    if (!quit_requested) {
-        // An empty suite has no average: it is reported as 0.
-        const double average = done > 0 ? solution_cs / (done * 100.0) : 0.0;
+    // A run that was quit, or whose files missed a record, is not completed: it has
+    // no summary. The log's summary is written first, so that the run is reported
+    // completed only with its files whole.
+    bool completed = !quit_requested && !failed;
+    // An empty suite has no average: it is reported as 0.
+    const double average = done > 0 ? solution_cs / (done * 100.0) : 0.0;
+    if (completed && log.file) {
+        append_format(log.record, "Test Summary;\n");
+        append_format(log.record, "Correct : %d/%d\n", correct, done);
+        append_format(log.record, "Average Time To Solution = %.2f sec\n", average);
+        append_format(log.record, "---END LOG---\n");
+        completed = write_record(log);
+    }
+    if (!close_output_file(missed)) completed = false;
+    if (!close_output_file(log)) completed = false;
+    if (completed) {
         printf("\n\nTest Completed.\nResults;\n");
         printf("Correct : %d/%d\n", correct, done);
         printf("Average Time To Solution = %.2f sec\n", average);
-        if (log) {
-            std::string summary;
-            append_format(summary, "Test Summary;\n");
-            append_format(summary, "Correct : %d/%d\n", correct, done);
-            append_format(summary, "Average Time To Solution = %.2f sec\n", average);
-            append_format(summary, "---END LOG---\n");
-            write_record(log, summary);
-        }
     }
-    if (log) fclose(log);
 
     epd_test_mode = 0;
     leave_console_searches(modes);

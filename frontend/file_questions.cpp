@@ -1,10 +1,13 @@
 #include "frontend/file_questions.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "board/leading_number.h"
+#include "frontend/text_util.h"
+#include "platform/file_writes.h"
 
 bool read_answer_line(char* out, int max_chars) {
     int kept = 0;
@@ -71,34 +74,45 @@ FILE* open_file_to_read(const char* name) {
     return file;
 }
 
-FILE* open_output_file(const char* name, const char* mode, const char* failure,
-                       std::initializer_list<OpenFile> open_files) {
-    if (name[0] == '.') return nullptr;
+void open_output_file(OutputFile& out, const char* name, const char* mode, const char* failure,
+                      std::initializer_list<OpenFile> open_files) {
+    out.file = nullptr;
+    out.record.clear();
+    if (name[0] == '.') return;
     // Asked before the file is opened: opening it for writing would already empty it.
     for (const OpenFile& open : open_files) {
         if (open.file && names_open_file(name, open.file)) {
             printf(open.refusal, name);
-            return nullptr;
+            return;
         }
     }
-    FILE* file = fopen(name, mode);
-    if (file) {
-        // Unbuffered, a record goes out in the one write that write_record makes,
-        // never split where a buffer would be full.
-        setvbuf(file, nullptr, _IONBF, 0);
-        printf("%s Opened OK!\n", name);
-    } else {
+    out.file = fopen(name, mode);
+    if (!out.file) {
         printf(failure, name);
+        return;
     }
-    return file;
+    copy_text_cut(out.name, name, ANSWER_NAME_SIZE - 1);
+    printf("%s Opened OK!\n", name);
 }
 
-void write_record(FILE* file, std::string& record) {
-    if (file && !record.empty()) {
-        fwrite(record.data(), 1, record.size(), file);
-        fflush(file);
-    }
-    record.clear();
+void report_write_failure(const char* kind, const char* name, int error) {
+    printf("Could not write %s %s: %s!\n", kind, name, strerror(error));
+}
+
+bool write_record(OutputFile& out) {
+    int error = 0;
+    const bool written = !out.file || out.record.empty() || append_record(out.file, out.record.data(), out.record.size(), &error);
+    out.record.clear();
+    if (!written) report_write_failure(out.kind, out.name, error);
+    return written;
+}
+
+bool close_output_file(OutputFile& out) {
+    if (!out.file) return true;
+    const bool closed = fclose(out.file) == 0;
+    out.file = nullptr;
+    if (!closed) report_write_failure(out.kind, out.name, errno);
+    return closed;
 }
 
 FILE* ask_and_open_file(const char* heading, CandidateFiles kind, const char* extension, char* out) {

@@ -40,19 +40,37 @@ struct OpenFile {
     FILE* file;
     const char* refusal;
 };
+// An output file of a run (a log, a missed-positions file, an annotated PGN file):
+// its stream (null: no output), its name, what the messages call it ("Log File",
+// "Output File" ...), and the record being built for it.
+struct OutputFile {
+    explicit OutputFile(const char* what) : kind(what) {}
+    FILE* file = nullptr;
+    const char* kind;
+    char name[ANSWER_NAME_SIZE] = "";
+    std::string record;
+};
 // Opens an output file in the given fopen mode unless the name begins with "."
-// (no file, nullptr): "%s Opened OK!\n", or the failure text (a format taking the
-// name) and nullptr. A name of one of the open files gets its refusal and nullptr,
-// and the file is left untouched: written into while it is read it would grow
-// under its reader, or be emptied before it is read. The stream keeps no buffer:
-// the file is written a record at a time with write_record.
-FILE* open_output_file(const char* name, const char* mode, const char* failure,
-                       std::initializer_list<OpenFile> open_files = {});
-// Hands a finished record (a position's log line, a game, a summary) to the system
-// in one write, before the run goes on, and empties it: a run ended from outside
-// (a GUI that gives up waiting, a closed terminal, a kill) leaves every finished
-// record whole in the file and nothing of the next. Nothing for a null file.
-void write_record(FILE* file, std::string& record);
+// (no file): "%s Opened OK!\n", or the failure text (a format taking the name) and
+// no file. A name of one of the open files gets its refusal and no file, and the
+// file is left untouched: written into while it is read it would grow under its
+// reader, or be emptied before it is read. The file is written a record at a time
+// with write_record.
+void open_output_file(OutputFile& out, const char* name, const char* mode, const char* failure,
+                      std::initializer_list<OpenFile> open_files = {});
+// Hands the finished record (a position's log line, a game, a summary) to the
+// system in one write, before the run goes on, and empties it: a run ended from
+// outside (a GUI that gives up waiting, a closed terminal, a kill) leaves every
+// finished record whole in the file and nothing of the next. True for no file.
+// False when the system did not take it whole (a full disk): the file is left with
+// the records before it, and "Could not write <kind> <name>: <reason>!" is printed;
+// the run stops there.
+bool write_record(OutputFile& out);
+// Closes the file (nothing for no file); false, with the message above, when the
+// system reports a failure that only the close shows.
+bool close_output_file(OutputFile& out);
+// The message of a file that was not written whole, with the system's reason.
+void report_write_failure(const char* kind, const char* name, int error);
 // Asks for a file as ask_file_to_read does and opens it as above; nullptr when the
 // input ended or the file could not be opened.
 FILE* ask_and_open_file(const char* heading, CandidateFiles kind, const char* extension, char* out);

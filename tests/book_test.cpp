@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -351,7 +352,8 @@ TEST_F(Book, SaveWritesNothingWithoutAWholeName) {
     EXPECT_EQ(save(missing + "\n"), prompt + "Can't Open Output File " + missing + "!\n");
     // A file that opens but cannot take the text is no saved book.
     if (access("/dev/full", W_OK) == 0) {
-        EXPECT_EQ(save("/dev/full\n"), prompt + "Could not write Output File /dev/full!\n");
+        EXPECT_EQ(save("/dev/full\n"),
+                  prompt + "Could not write Output File /dev/full: " + strerror(ENOSPC) + "!\n");
     }
     // A name longer than a line is refused and its rest is not left for the commands.
     input_set_test_text((std::string(300, 'n') + "\nnext\n").c_str());

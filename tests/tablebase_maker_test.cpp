@@ -1,7 +1,9 @@
 // The command line of make_tablebases.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -15,6 +17,13 @@ const char* const USAGE =
     "make_tablebases: usage: make_tablebases [--compressed] [--block-bits N] [--results] DIR [CLASS ...]\n";
 
 class TablebaseMaker : public TablebaseFolderTest {};
+
+// The names in a folder, to show that a refused call wrote nothing.
+std::set<std::string> folder_names(const std::string& dir) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.insert(entry.path().filename().string());
+    return names;
+}
 
 TEST_F(TablebaseMaker, UnknownOptionsPrintTheUsageAndCreateNothing) {
     // An option it does not know is never taken for the folder to write into.
@@ -49,15 +58,29 @@ TEST_F(TablebaseMaker, MissingOrEmptyFolderNamePrintsTheUsage) {
     }
 }
 
-TEST_F(TablebaseMaker, BlockBitsMustBeANumberInRange) {
-    for (const char* bits : {"4294967304", "-4294967288", "8x", "x", "", " 8", "0", "17", "-3"}) {
-        std::string err;
-        EXPECT_EQ(run_tablebase_maker_in(dir_, {"--compressed", "--block-bits", bits, "out", "knk"}, &err), 2) << bits;
-        EXPECT_EQ(err, std::string("make_tablebases: --block-bits takes a number 1..16, not '") + bits + "'\n");
-        EXPECT_TRUE(std::filesystem::is_empty(dir_)) << bits << ": something was created";
+// The engine reads compressed blocks of 8192 bytes alone and stops at start-up on
+// any other size: the maker makes no such table, plain or by --encode.
+TEST_F(TablebaseMaker, BlockBitsOtherThanThirteenAreRefused) {
+    copy_whole_file(tablebase_plain_dir() + "/knk.nbw", path("knk.nbw"));
+    const std::vector<std::vector<std::string>> calls = {{"--compressed", "out", "knk"},
+                                                         {"--encode", "knk.nbw", "out.emd"}};
+    for (const std::vector<std::string>& call : calls) {
+        for (const char* bits :
+             {"1", "10", "12", "14", "16", "4294967304", "-4294967288", "8x", "x", "", " 13", "0", "17", "-3"}) {
+            std::vector<std::string> args = {call[0], "--block-bits", bits};
+            args.insert(args.end(), call.begin() + 1, call.end());
+            std::string err;
+            EXPECT_EQ(run_tablebase_maker_in(dir_, args, &err), 2) << call[0] << " " << bits;
+            EXPECT_EQ(err, std::string("make_tablebases: --block-bits takes only 13 (blocks of 8192 bytes, the one "
+                                       "size the engine reads), not '") +
+                               bits + "'\n");
+            EXPECT_EQ(folder_names(dir_), std::set<std::string>{"knk.nbw"}) << bits << ": something was created";
+        }
     }
-    EXPECT_EQ(run_tablebase_maker_in(dir_, {"--compressed", "--block-bits", "16", "out", "knk"}, nullptr), 0);
-    EXPECT_TRUE(std::filesystem::exists(path("out/knk.nbw.emd")));
+    EXPECT_EQ(run_tablebase_maker_in(dir_, {"--compressed", "--block-bits", "13", "out", "knk"}, nullptr), 0);
+    EXPECT_EQ(read_whole_file(path("out/knk.nbw.emd")), read_whole_file(tablebase_compressed_dir() + "/knk.nbw.emd"));
+    EXPECT_EQ(run_tablebase_maker_in(dir_, {"--encode", "--block-bits", "13", "knk.nbw", "out.emd"}, nullptr), 0);
+    EXPECT_EQ(read_whole_file(path("out.emd")), read_whole_file(tablebase_compressed_dir() + "/knk.nbw.emd"));
 }
 
 TEST_F(TablebaseMaker, EncodeNeedsItsTwoFileNames) {
@@ -69,13 +92,6 @@ TEST_F(TablebaseMaker, EncodeNeedsItsTwoFileNames) {
         EXPECT_EQ(err, usage) << args.size();
         EXPECT_TRUE(std::filesystem::is_empty(dir_)) << args.size() << ": something was created";
     }
-}
-
-// The names in a folder, to show that a refused call wrote nothing.
-std::set<std::string> folder_names(const std::string& dir) {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.insert(entry.path().filename().string());
-    return names;
 }
 
 TEST_F(TablebaseMaker, EncodeRefusesAnOutputThatIsItsInputAndAnInputThatIsNoPlainTable) {
@@ -146,6 +162,40 @@ TEST_F(TablebaseMaker, EncodeRefusesAnOutputThatIsItsInputAndAnInputThatIsNoPlai
     EXPECT_EQ(run_tablebase_maker_in(dir_, {"--encode", "sub/krk.nbw", "out.emd"}, nullptr), 0);
     EXPECT_EQ(read_whole_file(path("out.emd")), read_whole_file(compressed));
     EXPECT_EQ(read_whole_file(path("krk.nbw")), table);
+}
+
+// A write that fails (a full disk; here a file-size limit) leaves the file that was
+// there as it was, and no part of the new one in the folder: neither under the
+// table's name nor under a temporary one.
+TEST_F(TablebaseMaker, AFailedWriteLeavesTheOldFileAndNoPartOfTheNewOne) {
+    namespace fs = std::filesystem;
+    const std::vector<uint8_t> old_file(2000, 0x55);
+    const struct {
+        std::vector<std::string> args;
+        const char* old_name;   // the file the call writes over, in out/
+        long long limit;
+    } cases[] = {
+        {{"out", "krk"}, "krk.nbw", 1000},
+        {{"--compressed", "out", "krk"}, "krk.nbw.emd", 1000},
+        {{"--encode", "krk.nbw", "out/krk.nbw.emd"}, "krk.nbw.emd", 1000},
+        // The tables fit; the results that follow them do not.
+        {{"--results", "out", "krk"}, "krk.results", 100000},
+    };
+    copy_whole_file(tablebase_plain_dir() + "/krk.nbw", path("krk.nbw"));
+    for (const auto& c : cases) {
+        const std::string what = c.args[0] + " " + c.old_name;
+        fs::remove_all(path("out"));
+        fs::create_directory(path("out"));
+        write_whole_file(dir_ + "/out/" + c.old_name, old_file);
+        std::string err;
+        EXPECT_EQ(run_tablebase_maker_in(dir_, c.args, &err, c.limit), 1) << what;
+        EXPECT_EQ(err, "make_tablebases: cannot write out/" + std::string(c.old_name) + ": " + strerror(EFBIG) + "\n")
+            << what;
+        EXPECT_TRUE(read_whole_file(dir_ + "/out/" + c.old_name) == old_file) << what << ": the old file changed";
+        std::set<std::string> left = folder_names(path("out"));
+        if (c.args[0] == "--results") left.erase("krk.nbb"), left.erase("krk.nbw");
+        EXPECT_EQ(left, std::set<std::string>{c.old_name}) << what << ": a partial file is left";
+    }
 }
 
 TEST_F(TablebaseMaker, EveryClassIsCheckedBeforeAnyTableIsMade) {

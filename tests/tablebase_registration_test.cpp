@@ -13,6 +13,7 @@
 #include "tablebases/class_table.h"
 #include "tablebases/decoder.h"
 #include "tablebases/fatal_error.h"
+#include "tablebases/maker/encoder.h"
 #include "tablebases/registration.h"
 #include "tablebases/tablebases.h"
 
@@ -198,12 +199,10 @@ TEST_F(TablebaseRegistration, DamagedCompressedHeadersEndTheProgram) {
 }
 
 TEST_F(TablebaseRegistration, CompressedFileOfOtherBlockSizeOrLengthEndsTheProgram) {
-    // The plain table is encoded from a folder of its own: beside the compressed file
-    // it would be registered in its place.
-    mkdir((dir_ + "/plain").c_str(), 0777);
-    std::string raw = dir_ + "/plain/kqk.nbw";
-    copy_whole_file(plain("kqk.nbw"), raw);
-    ASSERT_EQ(run_tablebase_maker({"--encode", "--block-bits", "12", raw, dir_ + "/kqk.nbw.emd"}), 0);
+    // The maker writes no such file: its encoder makes one here.
+    maker::EncodeOptions blocks_of_4096;
+    blocks_of_4096.block_bits = 12;
+    write_whole_file(dir_ + "/kqk.nbw.emd", maker::encode_compressed(read_whole_file(plain("kqk.nbw")), blocks_of_4096));
     EXPECT_REGISTRATION_ENDS(dir_, "*** " + dir_ + "/kqk.nbw.emd: Unsupported block size 4096\n");
 
     // The kqk table under the name of krk: its length is not krk's.

@@ -8,21 +8,30 @@
 // --results also writes name.results: one byte per raw position (side to move, then
 // the squares a1 = 0 of the white king, the black king and the men in name order,
 // 6 bits each), coded like the table entries, 127 for positions that cannot occur.
+// --block-bits takes 13 alone: the engine reads compressed blocks of 8192 bytes only.
+// Every table goes to disk whole or not at all (platform/file_writes).
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
 
 #include "board/leading_number.h"
+#include "platform/file_writes.h"
 #include "tablebases/class_table.h"
+#include "tablebases/decoder.h"
 #include "tablebases/index_tables.h"
 #include "tablebases/maker/encoder.h"
 #include "tablebases/maker/solver.h"
 #include "tablebases/registration.h"
 
 namespace {
+
+// The block size of the compressed tables that the engine reads, 2^13 bytes.
+constexpr int ENGINE_BLOCK_BITS = 13;
+static_assert(1 << ENGINE_BLOCK_BITS == TB_BLOCK_SIZE);
 
 const char* const DEFAULT_CLASSES[] = {"knk", "kbk", "krk", "kqk", "kpk"};
 
@@ -51,11 +60,13 @@ bool make_directory(const std::string& path) {
     return true;
 }
 
-bool write_bytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-    FILE* f = fopen(path.c_str(), "wb");
-    if (!f) return false;
-    bool ok = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return fclose(f) == 0 && ok;
+// Writes a file whole, in place of any file of that name only once it is complete:
+// a table that does not fit on the disk leaves the good one that was there, and no
+// part of itself under a table's name. Empty, or the failure with its reason.
+std::string write_bytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+    int error = 0;
+    if (replace_whole_file(path.c_str(), bytes.data(), bytes.size(), &error) == ReplaceResult::REPLACED) return "";
+    return "cannot write " + path + ": " + strerror(error);
 }
 
 bool read_bytes(const std::string& path, std::vector<uint8_t>& bytes) {
@@ -207,8 +218,8 @@ int encode_file(const std::string& input, const std::string& output, const maker
     std::vector<uint8_t> bytes;
     std::string error;
     if (!read_plain_table(input, bytes, &error)) return fail(error);
-    if (!write_bytes(output, maker::encode_compressed(bytes, options))) return fail("cannot write " + output);
-    return 0;
+    error = write_bytes(output, maker::encode_compressed(bytes, options));
+    return error.empty() ? 0 : fail(error);
 }
 
 }  // namespace
@@ -223,9 +234,12 @@ int main(int argc, char** argv) {
         else if (a == "--results") results = true;
         else if (a == "--encode") encode = true;
         else if (a == "--block-bits" && i + 1 < argc) {
+            // The engine stops at start-up on a table of any other block size.
             const char* text = argv[++i];
-            if (!read_whole_number(text, &options.block_bits) || options.block_bits < 1 || options.block_bits > 16)
-                return refuse(std::string("--block-bits takes a number 1..16, not '") + text + "'");
+            if (!read_whole_number(text, &options.block_bits) || options.block_bits != ENGINE_BLOCK_BITS)
+                return refuse(std::string("--block-bits takes only 13 (blocks of 8192 bytes, the one size the "
+                                          "engine reads), not '") +
+                              text + "'");
         }
         // An option it does not know (--help among them) would otherwise become the
         // name of the folder it creates.
@@ -267,17 +281,15 @@ int main(int argc, char** argv) {
             if (table.size() != c.entry_count[side])
                 return fail(path + " holds " + std::to_string(table.size()) + " entries, the class table " +
                             std::to_string(c.entry_count[side]));
-            if (compressed) {
-                if (!write_bytes(path + ".emd", maker::encode_compressed(table, options)))
-                    return fail("cannot write " + path + ".emd");
-            } else if (!write_bytes(path, table)) {
-                return fail("cannot write " + path);
-            }
+            error = compressed ? write_bytes(path + ".emd", maker::encode_compressed(table, options))
+                               : write_bytes(path, table);
+            if (!error.empty()) return fail(error);
         }
         if (results) {
             std::vector<uint8_t> dump;
             results_dump(*solved, dump);
-            if (!write_bytes(dir + "/" + name + ".results", dump)) return fail("cannot write results of " + name);
+            error = write_bytes(dir + "/" + name + ".results", dump);
+            if (!error.empty()) return fail(error);
         }
     }
     return 0;

@@ -14,6 +14,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "support/file_size_limit.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -59,6 +61,7 @@ int spawn(const EngineOptions& options, const std::string& dir, int* in_fd, int*
         else if (int null_fd = open("/dev/null", O_WRONLY); null_fd >= 0) dup2(null_fd, 2);
         for (int fd : {in_pipe[0], in_pipe[1], out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]}) close(fd);
         if (chdir(dir.c_str()) != 0) _exit(126);
+        if (options.file_size_limit >= 0 && !limit_file_size(options.file_size_limit)) _exit(125);
         for (const auto& [name, value] : options.env) {
             if (value.empty()) unsetenv(name.c_str());
             else setenv(name.c_str(), value.c_str(), 1);

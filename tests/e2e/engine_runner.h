@@ -24,6 +24,9 @@ struct EngineOptions {
     // program sees a person at its console. For EngineSession: closing the input
     // hangs the terminal up, and the program then meets the end of its input.
     bool stdin_terminal = false;
+    // No file the program writes grows beyond this many bytes (-1: no limit), and
+    // a write past them fails as on a full disk.
+    long long file_size_limit = -1;
 };
 
 // Path of the engine under test.

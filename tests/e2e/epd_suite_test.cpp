@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -205,6 +207,60 @@ TEST(EpdSuite, APositionWithoutALegalMoveIsLoggedAndTimedAsUnsearched) {
     ASSERT_TRUE(std::regex_search(out, average, std::regex("\nAverage Time To Solution = ([0-9.]+) sec\n")));
     // Each logged time and the average are rounded to hundredths.
     EXPECT_NEAR(std::stod(average[1]), sum / 5, 0.0101) << log;
+}
+
+// A file that cannot take a position's record (a full disk; here a file-size limit)
+// stops the run at once with the file's name and the system's reason: no position
+// after it is searched, the run is not reported completed, each file keeps the
+// records it took whole and nothing of the one that failed, and the session is
+// given back as after a finished run. The records of the mate suite are about 130
+// bytes each, its log summary about 80.
+TEST(EpdSuite, AFileThatCannotTakeItsRecordStopsTheRunAndGivesTheSessionBack) {
+    const std::string one_mate = "6k1/5ppp/8/8/8/8/8/R5K1 w - - bm Ra8#; id \"back rank\";\n";
+    const std::string too_large = std::string(": ") + strerror(EFBIG) + "!\n";
+    const struct {
+        const char* what;
+        std::string suite;
+        const char* log;
+        const char* missed;
+        long long limit;
+        std::string failure;
+        size_t finished;        // positions whose count was shown
+        size_t log_records;     // whole records in the log
+    } cases[] = {
+        {"the first log record", read_file(DATA + "/mate_in_one.epd"), "run.log", ".", 0,
+         "Could not write Log File run.log" + too_large, 0, 0},
+        {"the second log record", read_file(DATA + "/mate_in_one.epd"), "run.log", ".", 200,
+         "Could not write Log File run.log" + too_large, 1, 1},
+        {"the missed position", read_file(DATA + "/mate_in_one.epd"), ".", "missed.epd", 0,
+         "Could not write Missed Positions File missed.epd" + too_large, 4, 0},
+        {"the log summary", one_mate, "run.log", ".", 170, "Could not write Log File run.log" + too_large, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder({{"mates.epd", c.suite}});
+        folder.options.file_size_limit = c.limit;
+        std::vector<std::string> replies =
+            console_replies({"e4", "test", "mates", c.log, c.missed, "1", "fen", "book"}, nullptr, folder.options);
+        ASSERT_EQ(replies.size(), 6u);
+        const std::string& out = replies[2];
+        const size_t failed_at = out.find(c.failure);
+        ASSERT_NE(failed_at, std::string::npos) << out;
+        EXPECT_EQ(out.substr(failed_at + c.failure.size()), "") << "nothing follows the failure";
+        EXPECT_EQ(count_of(out, "Correct So Far : "), c.finished) << out;
+        EXPECT_EQ(out.find("Test Completed"), std::string::npos) << out;
+        EXPECT_EQ(out.find("\nCorrect : "), std::string::npos) << out;
+
+        const std::string log = read_file(folder.path("run.log"));
+        static const std::regex whole_record("[^\n]* acd [0-9]+; [^\n]*; c0 \"[A-Za-z ]+\"(; c1 \"tts = [0-9.]+\")?\n");
+        EXPECT_EQ(std::regex_replace(log, whole_record, ""), "") << log;
+        EXPECT_EQ(count_of(log, "\n"), c.log_records) << log;
+        EXPECT_EQ(read_file(folder.path("missed.epd")), "");
+
+        // The game and the book switch are back.
+        EXPECT_EQ(replies[3], "FEN is : rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3\n");
+        EXPECT_EQ(replies[4], "Opening Book OFF!\n");
+    }
 }
 
 TEST(EpdSuite, UnderAnInterfaceTheSuiteSearchesAsAtTheConsole) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <set>
 #include <string>
 
 #include "e2e/console_text.h"
@@ -24,6 +28,36 @@ TEST(OpeningBook, IsLoadedAtStartUpAndSavedWhole) {
     EXPECT_EQ(replies[2], "Directory of .dat Files\n\nbook.dat\nsaved.dat\n\nOutput Book File Name ('.' to cancel) : ");
     EXPECT_EQ(read_file(options.workdir + "/saved.dat"),
               START_KEY + "\ne2e4{1}\n" + AFTER_E4_E5_KEY + "\ng1f3{5} f1c4{0}\n#END#");
+}
+
+// A book that does not fit on the disk (here: a file-size limit below its length)
+// is no saved book, and costs the user nothing: the file it was to replace is as it
+// was, and no part of the new one is left in the folder, under any name.
+TEST(OpeningBook, ASaveThatCannotBeWrittenLeavesTheOldFileAlone) {
+    auto names_in = [](const TempFolder& folder) {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.dir()))
+            names.insert(entry.path().filename().string());
+        return names;
+    };
+    for (const std::string name : {"book.dat", "new.dat"}) {
+        SCOPED_TRACE(name);
+        TempFolder folder({{"book.dat", SMALL_BOOK}});
+        folder.options.file_size_limit = 30;
+        std::vector<std::string> replies = console_replies({"savebook", name, "book"}, nullptr, folder.options);
+        ASSERT_EQ(replies.size(), 4u);
+        EXPECT_EQ(replies[1], "Directory of .dat Files\n\nbook.dat\n\nOutput Book File Name ('.' to cancel) : "
+                              "Could not write Output File " + name + ": " + strerror(EFBIG) + "!\n");
+        EXPECT_EQ(replies[2], "Opening Book OFF!\n");
+        EXPECT_EQ(read_file(folder.path("book.dat")), SMALL_BOOK);
+        EXPECT_EQ(names_in(folder), std::set<std::string>{"book.dat"});
+    }
+    // Where it fits, the save replaces the book whole, and only the book is there.
+    TempFolder folder({{"book.dat", SMALL_BOOK}});
+    std::vector<std::string> replies = console_replies({"savebook", "book.dat"}, nullptr, folder.options);
+    ASSERT_EQ(replies.size(), 3u);
+    EXPECT_EQ(read_file(folder.path("book.dat")), START_KEY + "\ne2e4{1}\n" + AFTER_E4_E5_KEY + "\ng1f3{5} f1c4{0}\n#END#");
+    EXPECT_EQ(names_in(folder), std::set<std::string>{"book.dat"});
 }
 
 TEST(OpeningBook, DamagedBooksLoadWhatCanBeRead) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -487,6 +489,58 @@ TEST(Annotate, BadFilesAndAnswers) {
     EXPECT_FALSE(run.timed_out);
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(run.out.find("Loaded Game"), std::string::npos);
+}
+
+// An output that cannot take what the run writes to it (a full disk; here a
+// file-size limit) stops the run at once with the file's name and the system's
+// reason: no game after it is annotated, the run is not reported as done, each file
+// keeps what it held and the records it took whole, nothing of the one that failed,
+// and the game being played is back. The heading of the log is about 65 bytes, the
+// log of one game of many_games about 500.
+TEST(Annotate, AnOutputThatCannotTakeItsRecordStopsTheRunAndGivesTheGameBack) {
+    const std::string earlier = "what an earlier run wrote\n";
+    const std::string heading = "Annotation by Osvarin Zozu 11 ZQ\nTime per Position = 1 Second(s)\n";
+    const std::string too_large = std::string(": ") + strerror(EFBIG) + "!\n";
+    const struct {
+        const char* what;
+        std::vector<std::string> outputs;   // the answers for the log and the PGN output
+        long long limit;
+        std::string failure;
+        size_t games_loaded;
+        std::string log, pgn;               // the files afterwards
+    } cases[] = {
+        // The command ends before the PGN output is asked for.
+        {"the log's heading", {"notes.log"}, 0, "Could not write Log File notes.log" + too_large, 0, earlier, earlier},
+        {"the first game's log", {"notes.log", "."}, 200, "Could not write Log File notes.log" + too_large, 1,
+         earlier + heading, earlier},
+        {"the first game's PGN", {".", "notes.pgn"}, 0, "Could not write Output File notes.pgn" + too_large, 1, earlier,
+         earlier},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder({{"games.pgn", many_games(3)}, {"notes.log", earlier}, {"notes.pgn", earlier}});
+        folder.options.file_size_limit = c.limit;
+        // Every move is skipped: the run only reads the games and writes the files.
+        std::vector<std::string> lines = {"e4", "annotate", "games", "1", "w", "100", "0"};
+        lines.insert(lines.end(), c.outputs.begin(), c.outputs.end());
+        lines.push_back("fen");
+        std::vector<std::string> replies = console_replies(lines, nullptr, folder.options);
+        ASSERT_EQ(replies.size(), 5u);
+        const std::string& out = replies[2];
+        const size_t failed_at = out.find(c.failure);
+        ASSERT_NE(failed_at, std::string::npos) << out;
+        EXPECT_EQ(out.substr(failed_at + c.failure.size()), "") << "nothing follows the failure";
+        size_t loaded = 0;
+        for (size_t at = out.find("\nLoaded Game Number "); at != std::string::npos;
+             at = out.find("\nLoaded Game Number ", at + 1))
+            ++loaded;
+        EXPECT_EQ(loaded, c.games_loaded) << out;
+        EXPECT_EQ(out.find("Studied"), std::string::npos) << out;
+        EXPECT_EQ(out.find("Total Games Annotated"), std::string::npos) << out;
+        EXPECT_EQ(read_file(folder.path("notes.log")), c.log);
+        EXPECT_EQ(read_file(folder.path("notes.pgn")), c.pgn);
+        EXPECT_EQ(replies[3], "FEN is : rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3\n");
+    }
 }
 
 // A PGN comment has no escape: a "}" in the player's name written into the header

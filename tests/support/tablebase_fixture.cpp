@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "support/file_size_limit.h"
 #include "tablebases/cache.h"
 #include "tablebases/class_table.h"
 #include "tablebases/registration.h"
@@ -50,7 +51,8 @@ std::string tablebase_maker() { return build_tree() + "/tablebases/maker/make_ta
 
 int run_tablebase_maker(const std::vector<std::string>& args) { return run_tablebase_maker_in("", args, nullptr); }
 
-int run_tablebase_maker_in(const std::string& workdir, const std::vector<std::string>& args, std::string* err) {
+int run_tablebase_maker_in(const std::string& workdir, const std::vector<std::string>& args, std::string* err,
+                           long long file_size_limit) {
     std::string program = tablebase_maker();
     int err_pipe[2] = {-1, -1};
     if (err && pipe(err_pipe) != 0) return -1;
@@ -62,6 +64,7 @@ int run_tablebase_maker_in(const std::string& workdir, const std::vector<std::st
             close(err_pipe[1]);
         }
         if (!workdir.empty() && chdir(workdir.c_str()) != 0) _exit(126);
+        if (file_size_limit >= 0 && !limit_file_size(file_size_limit)) _exit(125);
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(program.c_str()));
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));

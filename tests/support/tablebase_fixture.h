@@ -17,8 +17,10 @@ std::string tablebase_compressed_dir();
 std::string tablebase_maker();
 // Runs make_tablebases with the given arguments; returns its exit code.
 int run_tablebase_maker(const std::vector<std::string>& args);
-// The same in the folder workdir, with what it wrote to standard error in *err.
-int run_tablebase_maker_in(const std::string& workdir, const std::vector<std::string>& args, std::string* err);
+// The same in the folder workdir, with what it wrote to standard error in *err;
+// with a file-size limit (bytes, as a full disk gives) when one is given.
+int run_tablebase_maker_in(const std::string& workdir, const std::vector<std::string>& args, std::string* err,
+                           long long file_size_limit = -1);
 
 std::string make_tablebase_temp_dir();
 void remove_tablebase_temp_dir(const std::string& dir);
