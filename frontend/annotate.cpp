@@ -392,14 +392,15 @@ void annotate_pgn_file() {
     GameText game_log{log, {}};
     GameText game_pgn{pgn, {}};
     bool quit = false;
+    PgnFile input{file};
     for (;;) {
         int result, count, elo;
         bool no_moves;
-        Move* moves = read_pgn_game(file, &result, &count, &elo, white, black, &no_moves);
+        Move* moves = read_pgn_game(input, &result, &count, &elo, white, black, &no_moves);
         if (!moves) {
             // A game without moves (a forfeit) has nothing to annotate: it is not
             // numbered and not written, and the games after it are annotated.
-            if (no_moves && !feof(file)) continue;
+            if (no_moves && !pgn_file_ended(input)) continue;
             break;
         }
         ++games;
@@ -413,7 +414,7 @@ void annotate_pgn_file() {
         add_text(game_pgn, " %s\n\n", result_text(result));
         write_held_text(game_log);
         write_held_text(game_pgn);
-        if (feof(file)) break;
+        if (pgn_file_ended(input)) break;
     }
 
     fclose(file);
