@@ -384,14 +384,15 @@ void annotate_pgn_file() {
     int games = 0;
     bool quit = false;
     bool failed = false;
+    PgnFile input{file};
     for (;;) {
         int result, count, elo;
         bool no_moves;
-        Move* moves = read_pgn_game(file, &result, &count, &elo, white, black, &no_moves);
+        Move* moves = read_pgn_game(input, &result, &count, &elo, white, black, &no_moves);
         if (!moves) {
             // A game without moves (a forfeit) has nothing to annotate: it is not
             // numbered and not written, and the games after it are annotated.
-            if (no_moves && !feof(file)) continue;
+            if (no_moves && !pgn_file_ended(input)) continue;
             break;
         }
         ++games;
@@ -409,7 +410,7 @@ void annotate_pgn_file() {
             failed = true;
             break;
         }
-        if (feof(file)) break;
+        if (pgn_file_ended(input)) break;
     }
 
     fclose(file);

@@ -137,15 +137,16 @@ void study_pgn_file() {
     if (!s.verbose) printf("Studying ");
 
     StudyCounts counts = {0, 0, 0, 0};
+    PgnFile input{file};
     for (;;) {
         int result, plies, elo;
         bool no_moves;
-        Move* moves = read_pgn_game(file, &result, &plies, &elo, nullptr, nullptr, &no_moves);
+        Move* moves = read_pgn_game(input, &result, &plies, &elo, nullptr, nullptr, &no_moves);
         if (!moves) {
             // A game without moves (a forfeit) has nothing to teach and is not
             // counted; the games after it are studied.
             if (no_moves) {
-                if (feof(file)) break;
+                if (pgn_file_ended(input)) break;
                 continue;
             }
             printf("x");
@@ -159,7 +160,7 @@ void study_pgn_file() {
             if (s.verbose) printf("\n");
         }
         free(moves);
-        if (feof(file)) break;
+        if (pgn_file_ended(input)) break;
     }
     fclose(file);
 

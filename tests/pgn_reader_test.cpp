@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "board/game_record.h"
@@ -21,6 +23,36 @@ FILE* file_with(const std::string& text) {
     rewind(f);
     return f;
 }
+
+// A pipe that a thread of its own fills with the text, a few bytes at a time, and
+// then closes: a file that can only be read forward, as a FIFO or a decompressor's
+// output is. The text must fit in a pipe's buffer, so that the writer never waits
+// for a reader that stopped early.
+class PipeWith {
+  public:
+    explicit PipeWith(const std::string& text) {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        writer_ = std::thread([fd = fds[1], text] {
+            for (size_t at = 0; at < text.size();) {
+                const ssize_t n = write(fd, text.data() + at, std::min<size_t>(7, text.size() - at));
+                if (n <= 0) break;
+                at += static_cast<size_t>(n);
+            }
+            close(fd);
+        });
+        file_ = fdopen(fds[0], "r");
+    }
+    ~PipeWith() {
+        if (writer_.joinable()) writer_.join();
+        if (file_) fclose(file_);
+    }
+    FILE* file() const { return file_; }
+
+  private:
+    std::thread writer_;
+    FILE* file_ = nullptr;
+};
 
 struct ReadGame {
     bool found = false;
@@ -41,12 +73,12 @@ std::string coordinates(Move m) {
     return s;
 }
 
-ReadGame read_one(FILE* f, char* white = nullptr, char* black = nullptr) {
+ReadGame read_one(PgnFile& pgn, char* white = nullptr, char* black = nullptr) {
     ReadGame g;
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     g.no_moves = true;   // the reader must set it either way
-    Move* moves = read_pgn_game(f, &g.result, &g.count, &g.elo, white, black, &g.no_moves);
+    Move* moves = read_pgn_game(pgn, &g.result, &g.count, &g.elo, white, black, &g.no_moves);
     g.out = testing::internal::GetCapturedStdout();
     g.err = testing::internal::GetCapturedStderr();
     g.found = moves != nullptr;
@@ -59,7 +91,8 @@ ReadGame read_one(FILE* f, char* white = nullptr, char* black = nullptr) {
 
 ReadGame read_text(const std::string& text) {
     FILE* f = file_with(text);
-    ReadGame g = read_one(f);
+    PgnFile pgn{f};
+    ReadGame g = read_one(pgn);
     fclose(f);
     return g;
 }
@@ -97,12 +130,13 @@ TEST_F(PgnReader, NamesAreUpperCasedCutToTheirBufferAndEmptyWhenATagIsMissing) {
     std::string long_name(400, 'k');
     FILE* f = file_with("[White \"Anna Smith\"]\n[Black \"" + long_name +
                         "\"]\n\n1. d4 *\n\n[Event \"second\"]\n[Black \"Bo\"]\n\n1. c4 *\n");
+    PgnFile pgn{f};
     char white[PGN_NAME_SIZE] = "", black[PGN_NAME_SIZE] = "";
-    ReadGame g = read_one(f, white, black);
+    ReadGame g = read_one(pgn, white, black);
     EXPECT_TRUE(g.found);
     EXPECT_STREQ(white, "ANNA SMITH");
     EXPECT_EQ(std::string(black), std::string(PGN_NAME_SIZE - 1, 'K'));
-    g = read_one(f, white, black);
+    g = read_one(pgn, white, black);
     EXPECT_TRUE(g.found);
     EXPECT_STREQ(white, "") << "no name is left from the game before";
     EXPECT_STREQ(black, "BO");
@@ -122,8 +156,9 @@ TEST_F(PgnReader, ANameReadsEscapedQuotesAndBackslashes) {
     };
     for (const auto& c : cases) {
         FILE* f = file_with("[White \"" + c.value + "\"]\n[Black \"" + c.value + "\"]\n\n1. d4 *\n");
+        PgnFile pgn{f};
         char white[PGN_NAME_SIZE] = "", black[PGN_NAME_SIZE] = "";
-        EXPECT_TRUE(read_one(f, white, black).found) << c.value;
+        EXPECT_TRUE(read_one(pgn, white, black).found) << c.value;
         EXPECT_EQ(white, c.name) << c.value;
         EXPECT_EQ(black, c.name) << c.value;
         fclose(f);
@@ -203,12 +238,13 @@ TEST_F(PgnReader, EveryGameOfAnExportedFileIsRead) {
         {PGN_WHITE_WON, 0, 14, "JO", "KIM", "e2e4", "f7g6"},
     };
     FILE* f = fopen(OSVARIN_TEST_DATA_DIR "/exported_games.pgn", "r");
+    PgnFile pgn{f};
     ASSERT_NE(f, nullptr);
     char white[PGN_NAME_SIZE] = "", black[PGN_NAME_SIZE] = "";
     int number = 0;
     for (const auto& expected : games) {
         SCOPED_TRACE("game " + std::to_string(++number));
-        ReadGame g = read_one(f, white, black);
+        ReadGame g = read_one(pgn, white, black);
         ASSERT_TRUE(g.found) << g.out << g.err;
         EXPECT_EQ(g.result, expected.result);
         EXPECT_EQ(g.elo, expected.elo);
@@ -219,7 +255,7 @@ TEST_F(PgnReader, EveryGameOfAnExportedFileIsRead) {
         EXPECT_EQ(g.moves.back(), expected.last_move);
         EXPECT_EQ(g.out + g.err, "");
     }
-    EXPECT_TRUE(feof(f));
+    EXPECT_TRUE(pgn_file_ended(pgn));
     fclose(f);
 }
 
@@ -242,8 +278,9 @@ TEST_F(PgnReader, TagsAreKnownByTheirNames) {
     };
     for (const auto& c : cases) {
         FILE* f = file_with(std::string(c.tags) + "\n1. e4 e5 *\n");
+        PgnFile pgn{f};
         char white[PGN_NAME_SIZE] = "", black[PGN_NAME_SIZE] = "";
-        ReadGame g = read_one(f, white, black);
+        ReadGame g = read_one(pgn, white, black);
         fclose(f);
         ASSERT_TRUE(g.found) << c.tags;
         EXPECT_STREQ(white, c.white) << c.tags;
@@ -284,16 +321,17 @@ TEST_F(PgnReader, EveryGameOfAFileIsReadWhateverStandsBetweenThem) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         FILE* f = file_with(c.text);
+        PgnFile pgn{f};
         for (const Game& expected : c.games) {
-            ReadGame g = read_one(f);
+            ReadGame g = read_one(pgn);
             ASSERT_TRUE(g.found) << g.out << g.err;
             EXPECT_EQ(g.result, expected.result);
             EXPECT_EQ(g.count, expected.count);
             EXPECT_EQ(g.elo, expected.elo);
             EXPECT_EQ(g.out + g.err, "");
         }
-        EXPECT_TRUE(feof(f)) << "the file ends with its last game";
-        EXPECT_FALSE(read_one(f).found);
+        EXPECT_TRUE(pgn_file_ended(pgn)) << "the file ends with its last game";
+        EXPECT_FALSE(read_one(pgn).found);
         fclose(f);
     }
 }
@@ -327,13 +365,38 @@ TEST_F(PgnReader, AGameEndsTheFileAtItsFirstFault) {
 // at its result, wherever it stands: the reader says so, and the reading goes on
 // with the next game, which starts with no result, rating or name of its own
 // left over from the one before.
+// What reading one game of a file gives.
+struct Step {
+    bool found;   // else a game without moves
+    int result, count, elo;
+    const char* white;
+    const char* black;
+};
+
+// Reads the games of the file one by one, each as expected, and then its end.
+void expect_games(FILE* f, const std::vector<Step>& steps) {
+    PgnFile pgn{f};
+    char white[PGN_NAME_SIZE] = "", black[PGN_NAME_SIZE] = "";
+    int number = 0;
+    for (const Step& expected : steps) {
+        SCOPED_TRACE("game " + std::to_string(++number));
+        ReadGame g = read_one(pgn, white, black);
+        EXPECT_EQ(g.found, expected.found);
+        EXPECT_EQ(g.no_moves, !expected.found);
+        EXPECT_EQ(g.result, expected.result);
+        EXPECT_EQ(g.count, expected.count);
+        EXPECT_EQ(g.elo, expected.elo);
+        EXPECT_STREQ(white, expected.white);
+        EXPECT_STREQ(black, expected.black);
+        EXPECT_EQ(g.out + g.err, "");
+    }
+    EXPECT_TRUE(pgn_file_ended(pgn)) << "the file ends with its last game";
+    ReadGame end = read_one(pgn, white, black);
+    EXPECT_FALSE(end.found);
+    EXPECT_FALSE(end.no_moves);
+}
+
 TEST_F(PgnReader, AGameWithoutMovesEndsAtItsResultAndTheNextGameStartsAfresh) {
-    struct Step {
-        bool found;   // else a game without moves
-        int result, count, elo;
-        const char* white;
-        const char* black;
-    };
     const std::string draw = "[Event \"draw\"]\n[Result \"1/2-1/2\"]\n\n1. e4 e5 2. Nf3 Nc6 1/2-1/2\n\n";
     const std::string win = "[Event \"win\"]\n[Result \"1-0\"]\n\n1. d4 d5 2. c4 1-0\n";
     const Step draw_read = {true, PGN_OTHER_RESULT, 4, 0, "", ""};
@@ -373,39 +436,86 @@ TEST_F(PgnReader, AGameWithoutMovesEndsAtItsResultAndTheNextGameStartsAfresh) {
         {win + "\n[Event \"unplayed\"]\n[White \"Z\"]\n[Result \"1-0\"]\n",
          {win_read, {false, PGN_WHITE_WON, 0, 0, "Z", ""}}},
         {"[Event \"unplayed\"]", {{false, PGN_OTHER_RESULT, 0, 0, "", ""}}},
-        // Tags without even a result after them: the next game's tags start a game of
-        // their own, as the second of any of the seven tags every game carries; the
-        // same when the result stands on the last tag line, which is read as a tag.
+        // Tags without even a result after them: the blank line after them ends
+        // them, and the next game's tags start a game of their own; a result after
+        // the last tag on its line ends the game there.
         {"[Event \"A\"]\n[White \"Absent\"]\n[Result \"0-1\"]\n\n" + draw + win,
          {{false, PGN_BLACK_WON, 0, 0, "ABSENT", ""}, draw_read, win_read}},
         {"[Event \"A\"]\n[Result \"1-0\"] 1-0\n\n" + draw, {{false, PGN_WHITE_WON, 0, 0, "", ""}, draw_read}},
+        // A tag given twice in one run of tag lines is the same game's: the later
+        // value stands.
         {"[Black \"B\"]\n[Result \"1-0\"]\n[Black \"C\"]\n[Round \"2\"]\n[Round \"3\"]\n[Annotator \"x\"]\n"
          "[Annotator \"y\"]\n\n1. e4 *\n",
-         {{false, PGN_WHITE_WON, 0, 0, "", "B"}, {false, PGN_OTHER_RESULT, 0, 0, "", "C"},
-          {true, PGN_OTHER_RESULT, 1, 0, "", ""}}},
+         {{true, PGN_WHITE_WON, 1, 0, "", "C"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         FILE* f = file_with(c.text);
-        char white[PGN_NAME_SIZE] = "", black[PGN_NAME_SIZE] = "";
-        int number = 0;
-        for (const Step& expected : c.steps) {
-            SCOPED_TRACE("game " + std::to_string(++number));
-            ReadGame g = read_one(f, white, black);
-            EXPECT_EQ(g.found, expected.found);
-            EXPECT_EQ(g.no_moves, !expected.found);
-            EXPECT_EQ(g.result, expected.result);
-            EXPECT_EQ(g.count, expected.count);
-            EXPECT_EQ(g.elo, expected.elo);
-            EXPECT_STREQ(white, expected.white);
-            EXPECT_STREQ(black, expected.black);
-            EXPECT_EQ(g.out + g.err, "");
-        }
-        EXPECT_TRUE(feof(f)) << "the file ends with its last game";
-        ReadGame end = read_one(f, white, black);
-        EXPECT_FALSE(end.found);
-        EXPECT_FALSE(end.no_moves);
+        expect_games(f, c.steps);
         fclose(f);
+    }
+}
+
+// A game's tags are one run of tag lines: a blank line ends them, as does the
+// first line that is no tag line, or text after the tags of a line, where the
+// movetext begins. Tags that the next game's tags follow with no movetext between
+// are a game without moves, and nothing of them passes to the next game. A file
+// that can only be read forward (a pipe) reads as a regular file does.
+TEST_F(PgnReader, AGameKeepsTheTagsOfItsOwnRunOfTagLines) {
+    const std::string roster =
+        "[Event \"Club\"]\n[Site \"Hall A\"]\n[Date \"2024.05.01\"]\n[Round \"1\"]\n[White \"Ann\"]\n[Black \"Bo\"]\n";
+    const std::string forfeit = "[Event \"Forfeit\"]\n[White \"Absent\"]\n[Black \"Cy\"]\n[Result \"0-1\"]\n"
+                                "[BlackElo \"2600\"]\n\n";
+    const Step forfeit_read = {false, PGN_BLACK_WON, 0, 2600, "ABSENT", "CY"};
+    const struct {
+        std::string text;
+        std::vector<Step> steps;
+    } cases[] = {
+        // A tag given again later in the same tags: the game is one, the later value
+        // stands.
+        {roster + "[Result \"0-1\"]\n[BlackElo \"2400\"]\n[Site \"Hall B\"]\n\n1. e4 e5 2. Nf3 Nc6 *\n",
+         {{true, PGN_BLACK_WON, 4, 2400, "ANN", "BO"}}},
+        // Tags without a result or moves after them, then a game whose tags begin
+        // with its ratings, on lines of their own or on one line.
+        {forfeit + "[WhiteElo \"2100\"]\n[BlackElo \"2200\"]\n" + roster + "[Result \"1-0\"]\n\n1. d4 1-0\n",
+         {forfeit_read, {true, PGN_WHITE_WON, 1, 2100, "ANN", "BO"}}},
+        {forfeit + "[WhiteElo \"2100\"] [BlackElo \"2200\"] [Event \"G\"]\n[White \"Dee\"]\n\n1. d4 d5 0-1\n",
+         {forfeit_read, {true, PGN_BLACK_WON, 2, 2200, "DEE", ""}}},
+        // The next game has neither a Result tag nor ratings: none come from the
+        // tags before.
+        {forfeit + "[Event \"Played\"]\n[White \"Dee\"]\n[Black \"Eve\"]\n\n1. d4 d5 2. c4 *\n",
+         {forfeit_read, {true, PGN_OTHER_RESULT, 3, 0, "DEE", "EVE"}}},
+        // A result after the last tag on its line, then a game without tags.
+        {"[Event \"Unplayed\"]\n[Result \"1-0\"] 1-0\n1. e4 e5 0-1\n",
+         {{false, PGN_WHITE_WON, 0, 0, "", ""}, {true, PGN_BLACK_WON, 2, 0, "", ""}}},
+        // Moves after the last tag on its line.
+        {"[Result \"0-1\"] 1. f3 e5 2. g4 Qh4# 0-1\n", {{true, PGN_BLACK_WON, 4, 0, "", ""}}},
+        // Several tags on a line, one value holding brackets.
+        {"[Event \"Cup [final]\"] [White \"Ann\"] [Result \"1-0\"]\n\n1. e4 1-0\n",
+         {{true, PGN_WHITE_WON, 1, 0, "ANN", ""}}},
+        // A comment line is no tag line: the tags after it are the next game's.
+        {"[White \"Ann\"]\n{no game}\n[Result \"1-0\"]\n\n1. e4 1-0\n",
+         {{false, PGN_OTHER_RESULT, 0, 0, "ANN", ""}, {true, PGN_WHITE_WON, 1, 0, "", ""}}},
+        // Moves that end without a result at the next game's tags leave those tags
+        // whole, the first one too.
+        {"[Event \"A\"]\n\n1. e4 e5\n[White \"Next\"]\n[Result \"0-1\"]\n\n1. d4 0-1\n",
+         {{true, PGN_OTHER_RESULT, 2, 0, "", ""}, {true, PGN_BLACK_WON, 1, 0, "NEXT", ""}}},
+        // Lines that end with a carriage return, blank lines too.
+        {"[Event \"A\"]\r\n[Result \"0-1\"]\r\n\r\n[Event \"B\"]\r\n[White \"Bo\"]\r\n\r\n1. e4 *\r\n",
+         {{false, PGN_BLACK_WON, 0, 0, "", ""}, {true, PGN_OTHER_RESULT, 1, 0, "BO", ""}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        {
+            SCOPED_TRACE("a regular file");
+            FILE* f = file_with(c.text);
+            expect_games(f, c.steps);
+            fclose(f);
+        }
+        SCOPED_TRACE("a pipe");
+        PipeWith pipe_file(c.text);
+        ASSERT_NE(pipe_file.file(), nullptr);
+        expect_games(pipe_file.file(), c.steps);
     }
 }
 
@@ -414,18 +524,19 @@ TEST_F(PgnReader, GamesFollowOneAnotherAndTheFileEnds) {
         "[Event \"one\"]\n[Result \"1-0\"]\n\n1. e4 e5 1-0\n\n"
         "[Event \"two\"]\n[Result \"0-1\"]\n\n1. d4 d5 2. c4 0-1\n\n"
         "[Event \"three\"]\n\n1. c4 *\n");
-    ReadGame g = read_one(f);
+    PgnFile pgn{f};
+    ReadGame g = read_one(pgn);
     EXPECT_EQ(g.result, PGN_WHITE_WON);
     EXPECT_EQ(g.count, 2);
-    EXPECT_FALSE(feof(f));
-    g = read_one(f);
+    EXPECT_FALSE(pgn_file_ended(pgn));
+    g = read_one(pgn);
     EXPECT_EQ(g.result, PGN_BLACK_WON);
     EXPECT_EQ(g.count, 3);
-    g = read_one(f);
+    g = read_one(pgn);
     EXPECT_EQ(g.result, PGN_OTHER_RESULT);
     EXPECT_EQ(g.moves, (Moves{"c2c4"}));
-    EXPECT_TRUE(feof(f));
-    EXPECT_FALSE(read_one(f).found);
+    EXPECT_TRUE(pgn_file_ended(pgn));
+    EXPECT_FALSE(read_one(pgn).found);
     fclose(f);
 }
 

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <cerrno>
 #include <climits>
@@ -452,6 +456,85 @@ TEST(StudyAnnotate, GamesWithoutMovesAreSkippedAndLeaveNothingToTheNextGame) {
         << replies[4];
     EXPECT_NE(replies[5].find("\nFile unplayed.pgn Studied\nTotal Games Annotated : 1\n"), std::string::npos)
         << replies[5];
+}
+
+// Starts a program that copies the source into the FIFO, as a decompressor fills
+// one: it waits until the engine opens the FIFO. Returns its process id.
+pid_t fill_fifo(const std::string& source, const std::string& fifo) {
+    const char* argv[] = {"sh", "-c", "exec cat \"$1\" > \"$2\"", "sh", source.c_str(), fifo.c_str(), nullptr};
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, "sh", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) return -1;
+    return pid;
+}
+
+// Each game keeps the tags of its own run of tag lines: a tag given again in them
+// (a second Site) is the same game's; tags that a blank line ends and the next
+// game's tags follow are a game without moves, which gives nothing to the next
+// game (here one without a Result tag, whose ratings come first); a result after
+// the last tag on its line ends a game, and the game without tags after it is one
+// of its own. A FIFO that another program fills reads as a regular file does.
+TEST(StudyAnnotate, EachGameKeepsTheTagsOfItsOwnRunOfTagLinesInAFileOrAFifo) {
+    const std::string games =
+        "[Event \"Club\"]\n[Site \"Hall A\"]\n[Date \"2024.05.01\"]\n[Round \"1\"]\n[White \"Ann\"]\n[Black \"Bo\"]\n"
+        "[Result \"0-1\"]\n[BlackElo \"2400\"]\n[Site \"Hall B\"]\n\n1. e4 e5 2. Nf3 Nc6 *\n\n"
+        "[Event \"Forfeit\"]\n[White \"Absent\"]\n[Black \"Cy\"]\n[Result \"0-1\"]\n[BlackElo \"2600\"]\n\n"
+        "[WhiteElo \"2100\"]\n[BlackElo \"2200\"]\n[Event \"G\"]\n[White \"Dee\"]\n[Black \"Eve\"]\n\n"
+        "1. d4 d5 2. c4 1-0\n\n"
+        "[Event \"Unplayed\"]\n[Result \"1-0\"] 1-0\n1. c4 c5 0-1\n";
+    const std::string study =
+        "Weight Moves by ELO? [Y/N] : \n"
+        "Loaded Game Number 1  :  4 Moves, Winner = Black  Winning ELO = 2400\n1 2 \n"
+        "Learning New Position rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3\nBest Move e7e5\n\n"
+        "Loaded Game Number 2  :  3 Moves, Winner = White  Winning ELO = 2100\n1 \n"
+        "Learning New Position " + START_KEY + "\nBest Move d2d4\n\n"
+        "Loaded Game Number 3  :  2 Moves, Winner = Black  Winning ELO = Unknown\n1 2 \n"
+        "Learning New Position rnbqkbnr/pppppppp/8/8/2P5/8/PP1PPPPP/RNBQKBNR b KQkq c3\nBest Move c7c5\n"
+        "\nFile games.pgn Studied\nTotal Games         : 3\n";
+    const std::string header_end = "\\]\n\\[Annotator \"Osvarin Zozu 11 ZQ\"\\]\n\\{Annotating for Black and White\\}\n"
+                                   "\\{Time per Position = 1 Second\\(s\\)\\}\n\n";
+    const std::regex annotated(
+        "\\[Event \"Annotated Game\"\\]\n\\[Date \"[^\"]+\"\\]\n\\[Number \"1\"\\]\n"
+        "\\[White \"ANN\"\\]\n\\[Black \"BO\"\\]\n\\[Result \"0-1\"" + header_end + "1. e4 e5 2. Nf3 Nc6  0-1\n\n"
+        "\\[Event \"Annotated Game\"\\]\n\\[Date \"[^\"]+\"\\]\n\\[Number \"2\"\\]\n"
+        "\\[White \"DEE\"\\]\n\\[Black \"EVE\"\\]\n\\[Result \"1-0\"" + header_end + "1. d4 d5 2. c4  1-0\n\n"
+        "\\[Event \"Annotated Game\"\\]\n\\[Date \"[^\"]+\"\\]\n\\[Number \"3\"\\]\n"
+        "\\[White \"\"\\]\n\\[Black \"\"\\]\n\\[Result \"0-1\"" + header_end + "1. c4 c5  0-1\n\n");
+    for (const bool fifo : {false, true}) {
+        SCOPED_TRACE(fifo ? "a FIFO" : "a regular file");
+        TempFolder folder({{"games.txt", games}});
+        if (fifo) {
+            ASSERT_EQ(mkfifo(folder.path("games.pgn").c_str(), 0600), 0);
+        } else {
+            write_file(folder.path("games.pgn"), games);
+        }
+        // One command a run: a FIFO is read once for each program that fills it.
+        auto replies = [&](const std::vector<std::string>& lines) {
+            const pid_t writer = fifo ? fill_fifo(folder.path("games.txt"), folder.path("games.pgn")) : 0;
+            EXPECT_GE(writer, 0);
+            std::vector<std::string> got = console_replies(lines, nullptr, folder.options);
+            if (writer > 0) {
+                kill(writer, SIGKILL);   // one that the engine never let in
+                waitpid(writer, nullptr, 0);
+            }
+            return got;
+        };
+        std::vector<std::string> studied = replies({"study", "games", "10", "0", "1", "y", "y", "n"});
+        ASSERT_EQ(studied.size(), 3u);
+        EXPECT_NE(studied[1].find(study), std::string::npos) << studied[1];
+
+        // Annotated from move 1000 on: every move is skipped, nothing is searched.
+        std::vector<std::string> notes = replies({"annotate", "games", "1", "a", "1000", "0", ".", "notes.pgn"});
+        ASSERT_EQ(notes.size(), 3u);
+        const char* loaded[] = {"1  :  4 Moves, Winner = Black", "2  :  3 Moves, Winner = White",
+                                "3  :  2 Moves, Winner = Black"};
+        for (const char* game : loaded) {
+            EXPECT_NE(notes[1].find(std::string("\nLoaded Game Number ") + game + "  \n"), std::string::npos)
+                << game << "\n" << notes[1];
+        }
+        EXPECT_NE(notes[1].find("\nFile games.pgn Studied\nTotal Games Annotated : 3\n"), std::string::npos);
+        const std::string pgn = read_file(folder.path("notes.pgn"));
+        EXPECT_TRUE(std::regex_match(pgn, annotated)) << pgn;
+    }
 }
 
 TEST(Annotate, BadFilesAndAnswers) {
