@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -24,6 +23,7 @@
 #include "search/transposition_table.h"
 #include "support/search_fixture.h"
 #include "support/tablebase_fixture.h"
+#include "support/thinking_lines.h"
 #include "tablebases/tablebases.h"
 
 namespace {
@@ -273,6 +273,7 @@ TEST_F(Think, ContinueIterating) {
     // Almost out of time, the clock refuses even the iterations up to the minimum depth.
     panic_mode = 1;
     move_time = 0.1f;
+    read_clock();
     EXPECT_EQ(continue_iterating(0, 3), 1) << "nothing of the allowance used yet";
     search_start_time.seconds -= 1;
     EXPECT_EQ(continue_iterating(0, 3), 0);
@@ -326,20 +327,8 @@ TEST_F(Think, AlmostNoTimeLeftStillFinishesTheFirstIteration) {
     own_clock_cs = opponent_clock_cs = 30000;
 }
 
-// The depth and centiseconds of each thinking line of an xboard transcript.
-struct ThinkingLine {
-    int depth, time_cs;
-};
-std::vector<ThinkingLine> thinking_lines(const std::string& out) {
-    static const std::regex line(R"((?:^|\n) *(\d+) +-?\d+[!? ] +(\d+) +\d+   )");
-    std::vector<ThinkingLine> lines;
-    for (std::sregex_iterator it(out.begin(), out.end(), line), end; it != end; ++it)
-        lines.push_back({std::stoi((*it)[1]), std::stoi((*it)[2])});
-    return lines;
-}
-
 // The most that the time rule can allow a search in sudden death with `clock_cs`
-// left and less than 8 s of it: a tenth of a second, lengthened when a root move
+// left and less than 8 s of it, while a root move is searched: a tenth of a second, lengthened when a root move
 // scores below the last iteration by at most (base_incr / 10) to the fifth power,
 // but never beyond half the clock, and cut to nothing by such a fall under 4 s.
 double panic_allowance_cap_cs(int clock_cs) {
@@ -379,11 +368,13 @@ TEST_F(Think, AlmostNoTimeLeftAnswersWithinTheAllowance) {
         const double cap_cs = panic_allowance_cap_cs(clock);
         const std::vector<ThinkingLine> lines = thinking_lines(out);
         ASSERT_FALSE(lines.empty()) << out;
-        // A new iteration starts only while two thirds of the allowance are left: a
-        // line of an iteration that another followed was printed before that start.
+        // A new iteration starts only while two thirds of the allowance are left, and
+        // between iterations the score cannot have fallen below itself, so that
+        // allowance is the plain tenth of a second: a line of an iteration that
+        // another followed was printed before that start.
         for (const ThinkingLine& line : lines) {
             if (line.depth < iteration_depth) {
-                EXPECT_LE(1.5 * line.time_cs, cap_cs + 1.5) << "clock " << clock << "\n" << out;
+                EXPECT_LE(1.5 * line.time_cs, 10 + 1.5) << "clock " << clock << "\n" << out;
             }
         }
         // The last iteration stops at the first reading of the clock after the

@@ -4,6 +4,7 @@
 // and that the game ends with a result line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include <unistd.h>
 
 #include "e2e/engine_runner.h"
+#include "e2e/long_search.h"
 
 namespace {
 
@@ -111,13 +113,35 @@ std::string coordinates(const std::string& move, bool white) {
     return move;
 }
 
+// The engine's quickest answer, in centiseconds: with under a second left its rule
+// still runs the first iterations of a middlegame search, and that time is the
+// machine's, not the clock's.
+int quickest_answer_cs(const std::string& dir) {
+    Program engine(engine_binary(), dir);
+    for (const char* line : {"xboard", "new", "level 40 0:03 0", "time 50", "otim 50"}) engine.send(line);
+    engine.send(std::string("setboard ") + LONG_SEARCH_FEN);
+    std::string line;
+    const auto start = Clock::now();
+    engine.send("go");
+    while (engine.next_line(line, 30) && line.rfind("move ", 0) != 0) {
+    }
+    const int used = static_cast<int>(std::chrono::duration<double>(Clock::now() - start).count() * 100);
+    engine.send("quit");
+    return used;
+}
+
 TEST(PeerGame, CompleteXboardGameAgainstAnotherProgram) {
     const std::string peer = "/usr/games/fairymax";
     if (!std::filesystem::exists(peer))
         GTEST_SKIP() << "no peer program: install Debian's fairymax (" << peer << ") to play this game";
 
-    const int control_cs = 300;   // 40 moves in 3 seconds for each side
     const std::string dir = make_temp_dir();
+    // 40 moves in 3 seconds for each side, or more where the machine is so slow that
+    // 40 of the engine's quickest answers would not fit with room to spare in what
+    // the engine keeps back (it stops searching with a second left).
+    const int control_cs = std::max(300, (100 + 3 * 40 * quickest_answer_cs(dir) + 99) / 100 * 100);
+    char level[40];
+    snprintf(level, sizeof level, "level 40 %d:%02d 0", control_cs / 6000, control_cs / 100 % 60);
     std::string transcript;
     std::string outcome;
     {
@@ -127,7 +151,7 @@ TEST(PeerGame, CompleteXboardGameAgainstAnotherProgram) {
         for (Program* p : side) {
             p->send("xboard");
             p->send("new");
-            p->send("level 40 0:03 0");
+            p->send(level);
         }
         int clock[2] = {control_cs, control_cs};
         int moves_made[2] = {0, 0};

@@ -9,6 +9,7 @@
 
 #include "e2e/engine_runner.h"
 #include "e2e/long_search.h"
+#include "support/thinking_lines.h"
 
 namespace {
 
@@ -284,29 +285,18 @@ TEST(SearchPlay, XboardResignLineStopsWithoutAMove) {
         << xboard.output();
 }
 
-// The depth and centiseconds of each thinking line of an xboard transcript.
-struct ThinkingLine {
-    int depth, time_cs;
-};
-std::vector<ThinkingLine> thinking_lines(const std::string& out) {
-    static const std::regex thinking(R"((?:^|\n) *(\d+) +-?\d+[!? ] +(\d+) +\d+   )");
-    std::vector<ThinkingLine> lines;
-    for (std::sregex_iterator it(out.begin(), out.end(), thinking), end; it != end; ++it)
-        lines.push_back({std::stoi((*it)[1]), std::stoi((*it)[2])});
-    return lines;
-}
-
 // Sudden death with under 4 s on the clock: even with a deep minimum depth the
-// engine keeps to its tenth of a second. A fall of the score cannot lengthen that
-// allowance under 4 s, and a new iteration starts only while two thirds of it are
-// left, so every line of an iteration that another followed was printed within
-// 6.67 centiseconds, on any machine. The position's 8 plies take many seconds, so
-// an engine that ignored the clock would print later lines even on a fast machine.
+// engine keeps to its tenth of a second. Between iterations nothing lengthens that
+// allowance (the score is compared with itself), and a new iteration starts only
+// while two thirds of it are left, so every line of an iteration that another
+// followed was printed within 6.67 centiseconds, on any machine. The position's 8
+// plies take many seconds, so an engine that ignored the clock would print later
+// lines even on a machine ten times faster.
 TEST(SearchPlay, XboardWithAlmostNoTimeLeftAnswersAtOnce) {
     for (const char* clock : {"10", "300"}) {
         EngineRun run = run_ok(std::string("xboard\nnew\nlevel 0 0:03 0\nsd 8\npost\nsetboard ") + LONG_SEARCH_FEN +
                                "\ntime " + clock + "\notim 100\ngo\n");
-        EXPECT_TRUE(std::regex_search(run.out, std::regex(R"(\nmove [a-h][1-8][a-h][1-8]\n)"))) << run.out;
+        EXPECT_TRUE(std::regex_search(run.out, std::regex(R"(\nmove ([a-h][1-8][a-h][1-8]|O-O|O-O-O)\n)"))) << run.out;
         const std::vector<ThinkingLine> lines = thinking_lines(run.out);
         ASSERT_FALSE(lines.empty()) << run.out;
         int last_depth = 0;

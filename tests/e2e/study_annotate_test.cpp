@@ -242,7 +242,10 @@ TEST(Annotate, AGameMoveIntoTheBookIsValuedByASearch) {
 
 TEST(Annotate, UnderAnInterfaceItSearchesAsAtTheConsoleAndGivesTheModeBack) {
     Folder folder;
-    EngineRun run = run_engine("xboard\nannotate\nstalemate\n1\nw\n10\n0\n.\n.\nfen\ne4\n", folder.options);
+    // The reply comes with 5 s on the clock, so that it takes a fraction of a second
+    // however the score of its search moves.
+    EngineRun run = run_engine("xboard\nannotate\nstalemate\n1\nw\n10\n0\n.\n.\nfen\ntime 500\notim 500\ne4\n",
+                               folder.options);
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_NE(run.out.find("Total Games Annotated : 1\n"), std::string::npos) << run.out;
     const size_t annotated = run.out.find("Total Games Annotated");
