@@ -10,6 +10,7 @@
 #include "frontend/epd_test.h"
 #include "frontend/frontend_settings.h"
 #include "frontend/startup_settings.h"
+#include "platform/file_writes.h"
 #include "platform/platform.h"
 #include "search/eval/personality.h"
 #include "search/eval/scaled_tables.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     // Unbuffered both ways: the line reads of the loop and the search's input poll
     // share one byte stream, and every output line reaches a pipe at once.
     init_standard_streams();
+    ignore_file_size_signal();
 
     load_config_file();
     read_environment();

@@ -1,6 +1,7 @@
 #include "platform/file_writes.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <string>
@@ -41,21 +42,101 @@ ReplaceResult write_in_place(const char* path, const void* data, size_t size, in
     return written ? ReplaceResult::REPLACED : ReplaceResult::NOT_WRITTEN;
 }
 
-// Creates a new file beside target for its replacement; its name starts with a dot,
-// so that no listing of candidate files shows it. -1 with *error when none can be made.
-int create_temporary(const std::string& target, std::string* temporary, int* error) {
+// The name of a temporary beside target; it starts with a dot, so that no listing
+// of candidate files shows it.
+std::string temporary_name(const std::string& target, int attempt) {
     const size_t slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
     // A name near the system's longest gains no room to grow.
     const std::string base = target.substr(slash == std::string::npos ? 0 : slash + 1).substr(0, 200);
+    return folder + "." + base + "." + std::to_string(getpid()) + "-" + std::to_string(attempt) + ".tmp";
+}
+
+std::string folder_of(const std::string& target) {
+    const size_t slash = target.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : target.substr(0, slash);
+}
+
+// Creates a new file beside target for its replacement. -1 with *error when none
+// can be made.
+int create_named_temporary(const std::string& target, std::string* temporary, int* error) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        *temporary = folder + "." + base + "." + std::to_string(getpid()) + "-" + std::to_string(attempt) + ".tmp";
+        *temporary = temporary_name(target, attempt);
         const int fd = open(temporary->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) return fd;
         if (errno != EEXIST) break;
     }
     *error = errno;
     return -1;
+}
+
+// Gives the unnamed file that fd writes a temporary name beside target, once it is
+// whole: until then a kill leaves nothing behind.
+bool name_unnamed_temporary(int fd, const std::string& target, std::string* temporary, int* error) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        *temporary = temporary_name(target, attempt);
+        if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary->c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+        if (errno != EEXIST) break;
+    }
+    *error = errno;
+    temporary->clear();
+    return false;
+}
+
+// The owner and group of the file replaced, as far as the system lets this user
+// give them (root may, an owner may keep a group of its own); otherwise the new file
+// is its writer's, as any new file is.
+void keep_owner(int fd, const struct stat& old) {
+    if (fchown(fd, old.st_uid, old.st_gid) == 0) return;
+    if (fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0) return;
+}
+
+enum class Temporary { UNNAMED, NAMED };
+
+// One attempt at the replacement through a temporary of the given kind. The
+// unnamed kind fails with *error = EOPNOTSUPP where the system cannot make or name
+// such a file, and the caller tries the named kind.
+ReplaceResult replace_through(Temporary kind, const std::string& target, const struct stat* old, const void* data,
+                              size_t size, int* error) {
+    std::string temporary;
+    int fd;
+    if (kind == Temporary::UNNAMED) {
+        fd = open(folder_of(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            *error = EOPNOTSUPP;
+            return ReplaceResult::NOT_CREATED;
+        }
+    } else {
+        fd = create_named_temporary(target, &temporary, error);
+        if (fd < 0) return ReplaceResult::NOT_CREATED;
+    }
+    // Each step runs only when every one before it succeeded; the first failure
+    // leaves its reason.
+    bool done = true;
+    auto step = [&](bool succeeded) {
+        if (done && !succeeded) {
+            *error = errno;
+            done = false;
+        }
+    };
+    if (old) {
+        step(fchmod(fd, old->st_mode & 0777) == 0);
+        keep_owner(fd, *old);
+    }
+    if (done) done = write_all(fd, data, size, error);
+    if (done) step(fsync(fd) == 0);
+    bool unnamed_lost = false;
+    if (done && kind == Temporary::UNNAMED && !name_unnamed_temporary(fd, target, &temporary, error)) {
+        done = false;
+        unnamed_lost = true;
+    }
+    step(close(fd) == 0);
+    if (done) step(rename(temporary.c_str(), target.c_str()) == 0);
+    if (!done && !temporary.empty()) unlink(temporary.c_str());
+    if (unnamed_lost) *error = EOPNOTSUPP;
+    return done ? ReplaceResult::REPLACED : ReplaceResult::NOT_WRITTEN;
 }
 
 }  // namespace
@@ -70,11 +151,19 @@ bool append_record(FILE* file, const void* data, size_t size, int* error) {
     return false;
 }
 
+void ignore_file_size_signal() { signal(SIGXFSZ, SIG_IGN); }
+
 ReplaceResult replace_whole_file(const char* path, const void* data, size_t size, int* error) {
     struct stat old;
     const bool exists = stat(path, &old) == 0;
     // Renaming over a device or a pipe would put a plain file in its place.
     if (exists && !S_ISREG(old.st_mode)) return write_in_place(path, data, size, error);
+    // A rename asks nothing of the file it replaces: a file that may not be written
+    // keeps its protection.
+    if (exists && access(path, W_OK) != 0) {
+        *error = errno;
+        return ReplaceResult::NOT_CREATED;
+    }
     std::string target = path;
     if (exists) {
         // The file a link names is the one to replace, in its own folder.
@@ -83,23 +172,13 @@ ReplaceResult replace_whole_file(const char* path, const void* data, size_t size
             free(real);
         }
     }
-    std::string temporary;
-    const int fd = create_temporary(target, &temporary, error);
-    if (fd < 0) return ReplaceResult::NOT_CREATED;
-    // Each step runs only when every one before it succeeded; the first failure
-    // leaves its reason.
-    bool done = true;
-    auto step = [&](bool succeeded) {
-        if (done && !succeeded) {
-            *error = errno;
-            done = false;
-        }
-    };
-    if (exists) step(fchmod(fd, old.st_mode & 0777) == 0);
-    if (done) done = write_all(fd, data, size, error);
-    if (done) step(fsync(fd) == 0);
-    step(close(fd) == 0);
-    if (done) step(rename(temporary.c_str(), target.c_str()) == 0);
-    if (!done) unlink(temporary.c_str());
-    return done ? ReplaceResult::REPLACED : ReplaceResult::NOT_WRITTEN;
+    const struct stat* kept = exists ? &old : nullptr;
+    ReplaceResult result = replace_through(Temporary::UNNAMED, target, kept, data, size, error);
+    if (result != ReplaceResult::REPLACED && *error == EOPNOTSUPP)
+        result = replace_through(Temporary::NAMED, target, kept, data, size, error);
+    // A folder that takes no new file still lets a file in it that may be written be
+    // saved over, as before: in place, the one way left.
+    if (result == ReplaceResult::NOT_CREATED && exists && (*error == EACCES || *error == EPERM))
+        return write_in_place(path, data, size, error);
+    return result;
 }

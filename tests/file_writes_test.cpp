@@ -49,26 +49,51 @@ class FileWrites : public ::testing::Test {
     std::string dir_;
 };
 
-// Runs work in a child process whose files cannot grow beyond `limit` bytes, as on a
-// full disk; returns the two numbers work gave back (a result and an error number).
-std::pair<int, int> run_with_file_size_limit(long long limit, const std::function<std::pair<int, int>()>& work) {
+// How a child process runs its work: under a limit on the size of its files (-1
+// none), with the signal of that limit ignored as the programs do or left to kill
+// it, and as an ordinary user rather than root (for whom no permission holds).
+struct Child {
+    long long file_size_limit = -1;
+    bool killed_by_the_limit = false;
+    bool as_a_user = false;
+};
+
+// Runs work in a child process; returns the two numbers work gave back (a result
+// and an error number), {-1, -1} when the child gave none (it was killed).
+std::pair<int, int> run_in_child(const Child& how, const std::function<std::pair<int, int>()>& work) {
     int channel[2];
     if (pipe(channel) != 0) return {-1, -1};
     const pid_t pid = fork();
     if (pid == 0) {
         close(channel[0]);
         int values[2] = {-2, -2};
-        if (limit_file_size(limit)) std::tie(values[0], values[1]) = work();
+        bool ready = how.file_size_limit < 0 || limit_file_size(how.file_size_limit);
+        if (!how.killed_by_the_limit) ignore_file_size_signal();
+        if (how.as_a_user && geteuid() == 0) ready = ready && setgid(65534) == 0 && setuid(65534) == 0;
+        if (ready) std::tie(values[0], values[1]) = work();
         const bool sent = ::write(channel[1], values, sizeof values) == static_cast<ssize_t>(sizeof values);
         _exit(sent ? 0 : 1);
     }
     close(channel[1]);
     int values[2] = {-1, -1};
-    if (pid < 0 || read(channel[0], values, sizeof values) != static_cast<ssize_t>(sizeof values)) values[0] = -1;
+    if (pid < 0 || read(channel[0], values, sizeof values) != static_cast<ssize_t>(sizeof values)) values[0] = values[1] = -1;
     close(channel[0]);
     int status;
     if (pid > 0) waitpid(pid, &status, 0);
     return {values[0], values[1]};
+}
+
+std::pair<int, int> run_with_file_size_limit(long long limit, const std::function<std::pair<int, int>()>& work) {
+    return run_in_child({limit, false, false}, work);
+}
+
+// replace_whole_file in a child, as its result and error number.
+std::pair<int, int> replace_in_child(const Child& how, const std::string& target, const std::string& text) {
+    return run_in_child(how, [&] {
+        int e = 0;
+        const ReplaceResult r = replace_whole_file(target.c_str(), text.data(), text.size(), &e);
+        return std::make_pair(static_cast<int>(r), e);
+    });
 }
 
 TEST_F(FileWrites, AReplacementTakesThePlaceOfTheOldFileWhole) {
@@ -112,16 +137,54 @@ TEST_F(FileWrites, AFailedReplacementLeavesTheOldFileAndNoPartOfTheNewOne) {
     const std::string text(100, 'x');
     for (const char* name : {"old.dat", "new.dat"}) {
         const std::string target = path(name);
-        const auto [result, error] = run_with_file_size_limit(10, [&] {
-            int e = 0;
-            const ReplaceResult r = replace_whole_file(target.c_str(), text.data(), text.size(), &e);
-            return std::make_pair(static_cast<int>(r), e);
-        });
+        const auto [result, error] = replace_in_child({10, false, false}, target, text);
         EXPECT_EQ(result, static_cast<int>(ReplaceResult::NOT_WRITTEN)) << name;
         EXPECT_EQ(error, EFBIG) << name;
         EXPECT_EQ(read("old.dat"), old_text) << name;
         EXPECT_EQ(names(), std::set<std::string>{"old.dat"}) << name << ": a partial file is left";
+
+        // Killed in the middle of the write (by the limit's own signal), the
+        // replacement leaves nothing of itself either.
+        const auto killed = replace_in_child({10, true, false}, target, text);
+        EXPECT_EQ(killed.first, -1) << name << ": the writer was not killed";
+        EXPECT_EQ(read("old.dat"), old_text) << name;
+        EXPECT_EQ(names(), std::set<std::string>{"old.dat"}) << name << ": a partial file is left after a kill";
     }
+}
+
+// A rename asks nothing of the file it replaces, so the replacement asks it itself:
+// a file that may not be written is left alone, and one that may, in a folder that
+// takes no new file, is written in place as before.
+TEST_F(FileWrites, AReplacementKeepsToThePermissionsOfTheFileAndItsFolder) {
+    ASSERT_EQ(chmod(dir_.c_str(), 0777), 0);
+    write("locked.dat", "locked\n");
+    ASSERT_EQ(chmod(path("locked.dat").c_str(), 0444), 0);
+    auto replaced = replace_in_child({-1, false, true}, path("locked.dat"), "new\n");
+    EXPECT_EQ(replaced.first, static_cast<int>(ReplaceResult::NOT_CREATED));
+    EXPECT_EQ(replaced.second, EACCES);
+    EXPECT_EQ(read("locked.dat"), "locked\n");
+
+    fs::create_directory(path("shut"));
+    const std::string open_file = path("shut/open.dat");
+    FILE* f = fopen(open_file.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    fputs("old\n", f);
+    fclose(f);
+    ASSERT_EQ(chmod(open_file.c_str(), 0666), 0);
+    ASSERT_EQ(chmod(path("shut").c_str(), 0555), 0);
+    replaced = replace_in_child({-1, false, true}, open_file, "new\n");
+    EXPECT_EQ(replaced.first, static_cast<int>(ReplaceResult::REPLACED));
+    replaced = replace_in_child({-1, false, true}, path("shut/other.dat"), "new\n");
+    EXPECT_EQ(replaced.first, static_cast<int>(ReplaceResult::NOT_CREATED));
+    EXPECT_EQ(replaced.second, EACCES);
+    ASSERT_EQ(chmod(path("shut").c_str(), 0755), 0);
+    f = fopen(open_file.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    char text[16] = {};
+    EXPECT_NE(fgets(text, sizeof text, f), nullptr);
+    fclose(f);
+    EXPECT_STREQ(text, "new\n");
+    EXPECT_EQ(fs::directory_iterator(path("shut"))->path().filename(), "open.dat");
 }
 
 TEST_F(FileWrites, ARecordThatIsNotTakenWholeLeavesTheRecordsBeforeIt) {

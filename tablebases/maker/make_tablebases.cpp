@@ -225,6 +225,7 @@ int encode_file(const std::string& input, const std::string& output, const maker
 }  // namespace
 
 int main(int argc, char** argv) {
+    ignore_file_size_signal();
     bool compressed = false, results = false, encode = false;
     maker::EncodeOptions options;
     std::vector<std::string> words;
