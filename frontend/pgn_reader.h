@@ -42,7 +42,8 @@ bool pgn_file_ended(const PgnFile& pgn);
 // when the reading ends (the end of the file, a fault).
 // A game's tag section is one run of tag lines: a blank line ends it, and so does
 // the first line that is not a tag line, or text after the tags of a line, where
-// the movetext begins. A tag given twice in it keeps its later value.
+// the movetext begins. A tag given twice in it keeps its later value, but for a
+// Result that names no winner, which leaves a winner named before it standing.
 // *elo is the winner's rating, or the smaller rating for a game without a winner.
 // Each game starts with no result, ratings or names: the names (upper-cased, an
 // escaped quote or backslash read as itself) are emptied and then written from the
