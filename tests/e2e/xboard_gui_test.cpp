@@ -200,8 +200,10 @@ TEST_F(XboardGui, DrawClaimsHoldWhereXboardJudgesThem) {
     } cases[] = {
         // No pawn can take on a3, but xboard counts the FEN's square: the position
         // after 5. Kg1 has stood on the board twice, not three times. The opponent
-        // answers after a pause, so that a claim written after the move reaches
-        // xboard before the answer. The checks force the engine's king moves.
+        // answers after a pause, so that even a claim written apart from its move is
+        // judged on the position it was made for: these two cases try the square
+        // alone, and the fifty-move case, answered at once, the one write. The
+        // checks force the engine's king moves.
         {"the set-up position's square", "6rk/8/b7/2p5/P7/8/5nPP/6K1 b - a3 0 1", "--pause-ms 300 f2h3 h3f2",
          ENGINE_WHITE, "{Draw by Repetition} 1/2-1/2", R"(5\. Kg1 Nh3\+ 1/2-1/2)"},
         // The b4 pawn beside a4 is pinned; xboard records the square all the same.
