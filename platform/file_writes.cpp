@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -58,26 +59,14 @@ std::string folder_of(const std::string& target) {
     return slash == 0 ? "/" : target.substr(0, slash);
 }
 
-// Creates a new file beside target for its replacement. -1 with *error when none
-// can be made.
-int create_named_temporary(const std::string& target, std::string* temporary, int* error) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        *temporary = temporary_name(target, attempt);
-        const int fd = open(temporary->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) return fd;
-        if (errno != EEXIST) break;
-    }
-    *error = errno;
-    return -1;
-}
-
-// Gives the unnamed file that fd writes a temporary name beside target, once it is
-// whole: until then a kill leaves nothing behind.
-bool name_unnamed_temporary(int fd, const std::string& target, std::string* temporary, int* error) {
-    const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        *temporary = temporary_name(target, attempt);
-        if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary->c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+// Finds a free temporary name beside target: attempt(name) claims it (creates or
+// links a file there), and a name that is taken already (EEXIST) gives way to the
+// next. False with *error when no name could be claimed.
+template <class Attempt>
+bool claim_temporary_name(const std::string& target, std::string* temporary, int* error, Attempt attempt) {
+    for (int n = 0; n < 100; ++n) {
+        *temporary = temporary_name(target, n);
+        if (attempt(temporary->c_str())) return true;
         if (errno != EEXIST) break;
     }
     *error = errno;
@@ -90,27 +79,27 @@ bool name_unnamed_temporary(int fd, const std::string& target, std::string* temp
 // is its writer's, as any new file is.
 void keep_owner(int fd, const struct stat& old) {
     if (fchown(fd, old.st_uid, old.st_gid) == 0) return;
-    if (fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0) return;
+    const int group_kept = fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+    (void)group_kept;
 }
 
 enum class Temporary { UNNAMED, NAMED };
 
-// One attempt at the replacement through a temporary of the given kind. The
-// unnamed kind fails with *error = EOPNOTSUPP where the system cannot make or name
-// such a file, and the caller tries the named kind.
-ReplaceResult replace_through(Temporary kind, const std::string& target, const struct stat* old, const void* data,
-                              size_t size, int* error) {
+// One attempt at the replacement through a temporary of the given kind; nothing
+// when the system can neither make nor name an unnamed one, and the caller tries
+// the named kind.
+std::optional<ReplaceResult> replace_through(Temporary kind, const std::string& target, const struct stat* old,
+                                             const void* data, size_t size, int* error) {
     std::string temporary;
-    int fd;
+    int fd = -1;
     if (kind == Temporary::UNNAMED) {
         fd = open(folder_of(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            *error = EOPNOTSUPP;
-            return ReplaceResult::NOT_CREATED;
-        }
-    } else {
-        fd = create_named_temporary(target, &temporary, error);
-        if (fd < 0) return ReplaceResult::NOT_CREATED;
+        if (fd < 0) return std::nullopt;
+    } else if (!claim_temporary_name(target, &temporary, error, [&](const char* name) {
+                   fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+                   return fd >= 0;
+               })) {
+        return ReplaceResult::NOT_CREATED;
     }
     // Each step runs only when every one before it succeeded; the first failure
     // leaves its reason.
@@ -127,15 +116,19 @@ ReplaceResult replace_through(Temporary kind, const std::string& target, const s
     }
     if (done) done = write_all(fd, data, size, error);
     if (done) step(fsync(fd) == 0);
+    // An unnamed file gets its name only once it is whole: until then a kill leaves
+    // nothing behind.
     bool unnamed_lost = false;
-    if (done && kind == Temporary::UNNAMED && !name_unnamed_temporary(fd, target, &temporary, error)) {
-        done = false;
-        unnamed_lost = true;
+    if (done && kind == Temporary::UNNAMED) {
+        const std::string self = "/proc/self/fd/" + std::to_string(fd);
+        unnamed_lost = !claim_temporary_name(target, &temporary, error, [&](const char* name) {
+            return linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name, AT_SYMLINK_FOLLOW) == 0;
+        });
     }
     step(close(fd) == 0);
+    if (unnamed_lost) return std::nullopt;
     if (done) step(rename(temporary.c_str(), target.c_str()) == 0);
     if (!done && !temporary.empty()) unlink(temporary.c_str());
-    if (unnamed_lost) *error = EOPNOTSUPP;
     return done ? ReplaceResult::REPLACED : ReplaceResult::NOT_WRITTEN;
 }
 
@@ -173,9 +166,8 @@ ReplaceResult replace_whole_file(const char* path, const void* data, size_t size
         }
     }
     const struct stat* kept = exists ? &old : nullptr;
-    ReplaceResult result = replace_through(Temporary::UNNAMED, target, kept, data, size, error);
-    if (result != ReplaceResult::REPLACED && *error == EOPNOTSUPP)
-        result = replace_through(Temporary::NAMED, target, kept, data, size, error);
+    const std::optional<ReplaceResult> unnamed = replace_through(Temporary::UNNAMED, target, kept, data, size, error);
+    const ReplaceResult result = unnamed ? *unnamed : *replace_through(Temporary::NAMED, target, kept, data, size, error);
     // A folder that takes no new file still lets a file in it that may be written be
     // saved over, as before: in place, the one way left.
     if (result == ReplaceResult::NOT_CREATED && exists && (*error == EACCES || *error == EPERM))
